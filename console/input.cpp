@@ -26,13 +26,13 @@ KeyCode Input::keyLabelClick(int column) const {
   };
   // Longer labels first, so "F10" wins over "F1" and the Shift-TAB label over its parts.
   static constexpr Label kLabels[] = {
-      {"F10", key::kF10},      {"F1", key::kF1},     {"F2", key::kF2},
-      {"F3", key::kF3},        {"F4", key::kF4},     {"F5", key::kF5},
-      {"F6", key::kF6},        {"F7", key::kF7},     {"F8", key::kF8},
-      {"F9", key::kF9},        {"PGUP", key::kPageUp}, {"PGDN", key::kPageDown},
-      {"HOME", key::kHome},    {"END", key::kEnd},   {"\x18TAB", key::kShiftTab},
-      {"\x18", key::kUp},      {"\x19", key::kDown}, {"\x1A", key::kRight},
-      {"\x1B", key::kLeft},    {"TAB", key::kTab},   {"ESC", key::kEsc},
+      {"F10", key::kF10},    {"F1", key::kF1},       {"F2", key::kF2},
+      {"F3", key::kF3},      {"F4", key::kF4},       {"F5", key::kF5},
+      {"F6", key::kF6},      {"F7", key::kF7},       {"F8", key::kF8},
+      {"F9", key::kF9},      {"PGUP", key::kPageUp}, {"PGDN", key::kPageDown},
+      {"HOME", key::kHome},  {"END", key::kEnd},     {"\x18TAB", key::kShiftTab},
+      {"\x18", key::kUp},    {"\x19", key::kDown},   {"\x1A", key::kRight},
+      {"\x1B", key::kLeft},  {"TAB", key::kTab},     {"ESC", key::kEsc},
       {"ENTER", key::kEnter}};
   if (column < 0 || column >= static_cast<int>(statusLine.size())) return 0;
   if (statusLine[column] == ' ') return 0;

@@ -137,8 +137,8 @@ finish:
   return changed;
 }
 
-bool editField(Video& video, Input& input, int column, int row, std::string& buffer,
-               int length, std::span<const KeyCode> exitKeys, std::string_view mode) {
+bool editField(Video& video, Input& input, int column, int row, std::string& buffer, int length,
+               std::span<const KeyCode> exitKeys, std::string_view mode) {
   buffer.resize(length, ' ');
   video.writeAt(column, row, buffer, length);
   video.gotoXY(column, row);

@@ -23,7 +23,7 @@ bool editLine(Video& video, Input& input, std::string& buffer, int length,
 // Draws the buffer padded to length at (column, row) in the current attribute and edits it
 // there. Mode "t" removes trailing spaces afterwards; unless the mode has "n" the buffer is
 // drawn again (padded) at the end.
-bool editField(Video& video, Input& input, int column, int row, std::string& buffer,
-               int length, std::span<const KeyCode> exitKeys, std::string_view mode);
+bool editField(Video& video, Input& input, int column, int row, std::string& buffer, int length,
+               std::span<const KeyCode> exitKeys, std::string_view mode);
 
 }  // namespace corv

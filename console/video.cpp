@@ -76,7 +76,9 @@ void Video::putString(std::string_view text) {
   for (char c : text) putChar(static_cast<uint8_t>(c));
 }
 
-void Video::beep() { putChar(7); }
+void Video::beep() {
+  putChar(7);
+}
 
 void Video::writeAt(int column, int row, std::string_view text, int width) {
   if (column >= 0) gotoXY(column, row);
@@ -95,9 +97,13 @@ void Video::clearCells(int column, int row, int count) {
   }
 }
 
-void Video::clearScreen() { clearCells(0, 0, kScreenColumns * kScreenRows); }
+void Video::clearScreen() {
+  clearCells(0, 0, kScreenColumns * kScreenRows);
+}
 
-void Video::clearToEndOfLine() { clearCells(column_, row_, kScreenColumns - column_); }
+void Video::clearToEndOfLine() {
+  clearCells(column_, row_, kScreenColumns - column_);
+}
 
 void Video::clearToEndOfScreen() {
   clearCells(column_, row_, (kScreenRows - row_) * kScreenColumns - column_);

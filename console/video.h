@@ -93,13 +93,11 @@ class Video {
   void openWindow(ScreenWindow& w, int left, int top, int right, int bottom);
   void saveWindow(ScreenWindow& w);
   void restoreWindow(ScreenWindow& w);
-  void fillWindow(const ScreenWindow& w, bool inside, int foreground, int background,
-                  uint8_t ch);
-  void drawFrame(int left, int top, int right, int bottom, char horizontalStyle,
-                 char verticalStyle, int foreground, int background);
+  void fillWindow(const ScreenWindow& w, bool inside, int foreground, int background, uint8_t ch);
+  void drawFrame(int left, int top, int right, int bottom, char horizontalStyle, char verticalStyle,
+                 int foreground, int background);
   // Column 99 centres the text.
-  void windowText(const ScreenWindow& w, int column, int row, uint8_t attr,
-                  std::string_view text);
+  void windowText(const ScreenWindow& w, int column, int row, uint8_t attr, std::string_view text);
   // n > 0 scrolls up by n lines, n <= 0 down by -n.
   void scrollRegion(int left, int top, int right, int bottom, int n);
   void scrollWindow(const ScreenWindow& w, bool inside, int n);

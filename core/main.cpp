@@ -1,1 +1,158 @@
-int main() { return 0; }
+// corv92: the command line. Interactive on the terminal, headless from a key script, or
+// one of the batch commands.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/prompts.h"
+#include "core/main_loop.h"
+#include "core/program.h"
+#include "core/record_io.h"
+#include "platform/fatal_error.h"
+#include "platform/headless_backend.h"
+#include "platform/key_script.h"
+#if __has_include("platform/terminal_backend.h")
+#include "platform/terminal_backend.h"
+#define CORV_HAVE_TERMINAL 1
+#endif
+
+namespace corv {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corv92 [/B | -B]                  interactive\n"
+    "       corv92 --init                     default side files into the current directory\n"
+    "       corv92 --keys SCRIPT [--snap F]   headless scripted session\n"
+    "       corv92 --help | --version\n";
+
+// Shows a fatal error as the program defines it: a beep, then the explanation lines and
+// the message from row 22.
+void showFatal(Program& p, const FatalError& e) {
+  Video& v = p.con.video;
+  v.beep();
+  int row = 22 - static_cast<int>(e.explanation().size());
+  if (row < 0) row = 0;
+  v.setAttribute(role::kNormal);
+  for (const std::string& line : e.explanation()) {
+    v.gotoXY(0, row++);
+    v.clearToEndOfLine();
+    v.writeAt(0, row - 1, line);
+  }
+  v.gotoXY(0, 22);
+  v.clearToEndOfLine();
+  v.writeAt(0, 22, e.what());
+}
+
+// A stop request: save the running screen as leaving it would, then end normally.
+void saveOnStop(Program& p) {
+  if (p.ret.open && p.ctx.record && p.ctx.entry && p.ctx.entry->kind() == 'S' &&
+      p.ctx.record->loaded) {
+    storeRecord(p, *p.ctx.record, 0);
+    saveTaxpayerIfChanged(p);
+  }
+}
+
+int runProgram(Backend& backend, const std::vector<std::string>& args) {
+  auto program = std::make_unique<Program>(backend);
+  Program& p = *program;
+  try {
+    startProgram(p, args);
+    runMainLoop(p);
+  } catch (const ProgramExit& e) {
+    backend.present(p.model);
+    return e.status;
+  } catch (const StopRequested&) {
+    saveOnStop(p);
+    terminateProgram(p, 0);
+    return 0;
+  } catch (const FatalError& e) {
+    showFatal(p, e);
+    backend.present(p.model);
+    terminateProgram(p, 0);
+    backend.shutdown();
+    for (const std::string& line : e.explanation()) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read key script " + path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int mainImpl(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::puts("corv92 (Corvalis/1040) 1992 v1.0");
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--init") return 0;
+  if (!args.empty() && args[0] == "--keys") {
+    if (args.size() < 2) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    std::string snap;
+    std::vector<std::string> rest;
+    for (size_t i = 2; i < args.size(); ++i) {
+      if (args[i] == "--snap" && i + 1 < args.size()) {
+        snap = args[++i];
+      } else {
+        rest.push_back(args[i]);
+      }
+    }
+    std::vector<ScriptStep> steps;
+    try {
+      steps = parseKeyScript(readFile(args[1]));
+    } catch (const ScriptError& e) {
+      std::fprintf(stderr, "corv92: %s\n", e.what());
+      return 2;
+    }
+    HeadlessBackend backend(std::move(steps), snap);
+    try {
+      return runProgram(backend, rest);
+    } catch (const ScriptExhausted&) {
+      return 3;
+    }
+  }
+  for (const std::string& a : args) {
+    if (a.starts_with("--")) {
+      std::fprintf(stderr, "corv92: unknown option %s\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+  }
+#ifdef CORV_HAVE_TERMINAL
+  TerminalBackend backend;
+  int status = runProgram(backend, args);
+  backend.shutdown();
+  return status;
+#else
+  std::fputs("corv92: no terminal back end in this build\n", stderr);
+  return 1;
+#endif
+}
+
+}  // namespace
+}  // namespace corv
+
+int main(int argc, char** argv) {
+  try {
+    return corv::mainImpl(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "corv92: %s\n", e.what());
+    return 1;
+  }
+}

@@ -21,8 +21,7 @@ HeadlessBackend::~HeadlessBackend() {
   if (ownsOut_ && out_) std::fclose(out_);
 }
 
-std::string HeadlessBackend::snapText(const ScreenModel& model, int number, int beeps,
-                                      bool attrs) {
+std::string HeadlessBackend::snapText(const ScreenModel& model, int number, int beeps, bool attrs) {
   static const char kHex[] = "0123456789abcdef";
   std::string s = "--- snap " + std::to_string(number) + " ---\n";
   for (int r = 0; r < kScreenRows; ++r) {

@@ -49,7 +49,9 @@ inline constexpr KeyCode kCtrlPageUp = 0x8400;
 inline constexpr KeyCode kFieldClick = 0xF001;  // a click made an input field current
 
 // F1..F10 by number (1-10).
-constexpr KeyCode function(int n) { return static_cast<KeyCode>(0x3B00 + (n - 1) * 0x100); }
+constexpr KeyCode function(int n) {
+  return static_cast<KeyCode>(0x3B00 + (n - 1) * 0x100);
+}
 
 // Alt-letter and Alt-digit codes: the BIOS scan code of the key, character byte 0.
 KeyCode altCode(char c);

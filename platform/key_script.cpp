@@ -13,23 +13,45 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"PGDN", key::kPageDown},   {"PGUP", key::kPageUp},         {"ENTER", key::kEnter},
-    {"TAB", key::kTab},         {"BTAB", key::kShiftTab},       {"ESC", key::kEsc},
-    {"UP", key::kUp},           {"DOWN", key::kDown},           {"LEFT", key::kLeft},
-    {"RIGHT", key::kRight},     {"HOME", key::kHome},           {"END", key::kEnd},
-    {"INS", key::kIns},         {"DEL", key::kDel},             {"BKSP", key::kBackspace},
-    {"CBKSP", key::kCtrlBackspace}, {"C-HOME", key::kCtrlHome}, {"C-END", key::kCtrlEnd},
-    {"C-PGUP", key::kCtrlPageUp}, {"C-PGDN", key::kCtrlPageDown}, {"C-LEFT", key::kCtrlLeft},
-    {"C-RIGHT", key::kCtrlRight}, {"KP+", key::kKeypadPlus},    {"KP-", key::kKeypadMinus},
-    {"F1", key::kF1},           {"F2", key::kF2},               {"F3", key::kF3},
-    {"F4", key::kF4},           {"F5", key::kF5},               {"F6", key::kF6},
-    {"F7", key::kF7},           {"F8", key::kF8},               {"F9", key::kF9},
+    {"PGDN", key::kPageDown},
+    {"PGUP", key::kPageUp},
+    {"ENTER", key::kEnter},
+    {"TAB", key::kTab},
+    {"BTAB", key::kShiftTab},
+    {"ESC", key::kEsc},
+    {"UP", key::kUp},
+    {"DOWN", key::kDown},
+    {"LEFT", key::kLeft},
+    {"RIGHT", key::kRight},
+    {"HOME", key::kHome},
+    {"END", key::kEnd},
+    {"INS", key::kIns},
+    {"DEL", key::kDel},
+    {"BKSP", key::kBackspace},
+    {"CBKSP", key::kCtrlBackspace},
+    {"C-HOME", key::kCtrlHome},
+    {"C-END", key::kCtrlEnd},
+    {"C-PGUP", key::kCtrlPageUp},
+    {"C-PGDN", key::kCtrlPageDown},
+    {"C-LEFT", key::kCtrlLeft},
+    {"C-RIGHT", key::kCtrlRight},
+    {"KP+", key::kKeypadPlus},
+    {"KP-", key::kKeypadMinus},
+    {"F1", key::kF1},
+    {"F2", key::kF2},
+    {"F3", key::kF3},
+    {"F4", key::kF4},
+    {"F5", key::kF5},
+    {"F6", key::kF6},
+    {"F7", key::kF7},
+    {"F8", key::kF8},
+    {"F9", key::kF9},
     {"F10", key::kF10},
 };
 
 [[noreturn]] void fail(int line, std::string_view token, std::string_view why) {
-  throw ScriptError("key script line " + std::to_string(line) + ": " + std::string(why) +
-                    " '" + std::string(token) + "'");
+  throw ScriptError("key script line " + std::to_string(line) + ": " + std::string(why) + " '" +
+                    std::string(token) + "'");
 }
 
 bool parseInt(std::string_view s, int& out) {

@@ -68,7 +68,9 @@ void walkPacked(const uint8_t* packed, size_t size, Put put) {
 
 }  // namespace
 
-bool isNumericType(int type) { return type == 1 || (type >= 10 && type <= 19); }
+bool isNumericType(int type) {
+  return type == 1 || (type >= 10 && type <= 19);
+}
 
 CurrentField decodeDescriptor(const uint8_t* b, int number) {
   CurrentField f;
@@ -89,10 +91,10 @@ CurrentField decodeDescriptor(const uint8_t* b, int number) {
 }
 
 void encodeDescriptor(const CurrentField& f, uint8_t out[5]) {
-  uint16_t w1 = static_cast<uint16_t>((f.column & 0x7F) | ((f.row & 0x1F) << 7) |
-                                      ((f.notify & 0x0F) << 12));
-  uint16_t w2 = static_cast<uint16_t>((f.slot & 0x3FF) | ((f.upper ? 1 : 0) << 10) |
-                                      ((f.type & 0x1F) << 11));
+  uint16_t w1 =
+      static_cast<uint16_t>((f.column & 0x7F) | ((f.row & 0x1F) << 7) | ((f.notify & 0x0F) << 12));
+  uint16_t w2 =
+      static_cast<uint16_t>((f.slot & 0x3FF) | ((f.upper ? 1 : 0) << 10) | ((f.type & 0x1F) << 11));
   out[0] = static_cast<uint8_t>(w1 & 0xFF);
   out[1] = static_cast<uint8_t>(w1 >> 8);
   out[2] = static_cast<uint8_t>(w2 & 0xFF);
@@ -108,10 +110,11 @@ void drawScreenText(Video& video, const uint8_t* definition, size_t size,
   int len = static_cast<int>(std::strlen(kVersionText));
   video.writeAt(80 - len, 1, kVersionText);
   video.gotoXY(0, 1);
-  walkPacked(definition + 8, size > 8 ? size - 8 : 0, [&](int column, int row, const std::string& run) {
-    video.setAttribute(role::kNormal);
-    video.writeAt(column, row, run.substr(0, std::max(0, 80 - column)));
-  });
+  walkPacked(definition + 8, size > 8 ? size - 8 : 0,
+             [&](int column, int row, const std::string& run) {
+               video.setAttribute(role::kNormal);
+               video.writeAt(column, row, run.substr(0, std::max(0, 80 - column)));
+             });
   if (hooks.drawBanner) hooks.drawBanner();
 }
 

@@ -77,6 +77,8 @@ std::array<Built, kCatalogueSize>& built() {
 
 }  // namespace
 
-const StoredScreen& storedScreen(int row) { return built()[row].stored; }
+const StoredScreen& storedScreen(int row) {
+  return built()[row].stored;
+}
 
 }  // namespace corv

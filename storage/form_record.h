@@ -45,7 +45,9 @@ struct FormRecord {
   char& at(int pos) { return strings[pos - 1]; }
   char at(int pos) const { return strings[pos - 1]; }
   // width characters from 1-based position pos.
-  std::string_view text(int pos, int width) const { return {strings.data() + pos - 1, size_t(width)}; }
+  std::string_view text(int pos, int width) const {
+    return {strings.data() + pos - 1, size_t(width)};
+  }
   void setText(int pos, std::string_view s, int width) {
     for (int i = 0; i < width; ++i) at(pos + i) = i < int(s.size()) ? s[i] : ' ';
   }

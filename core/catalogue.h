@@ -1,0 +1,48 @@
+// The screen catalogue at run time: each constant row bound to its stored screen and its
+// handler, plus the one thing that changes while the program runs, the selector last used
+// on the screen. findScreen looks a screen up by name as the menu names it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/catalogue_table.h"
+#include "screens/stored_screens.h"
+
+namespace corv {
+
+struct Program;
+// A screen's handler: takes an event, answers a 16-bit value (1 for events it ignores).
+using ScreenHandler = int (*)(Program& program, int event);
+
+struct CatalogueEntry {
+  const CatalogueRow* row = nullptr;
+  const StoredScreen* stored = nullptr;
+  ScreenHandler handler = nullptr;
+  char lastSelector = 0;  // 0: none yet
+
+  char kind() const { return row->kind; }
+  char group() const { return row->group; }
+  // The 6-character code: group, then the name padded to five.
+  std::string code() const;
+  int fieldCount() const { return stored->definition[0]; }
+  // The record code of the screen definition (6 characters).
+  std::string recordCode() const;
+};
+
+// The handler bound to a handler id; nullptr where the form's handler does not exist yet
+// (the row is then a placeholder screen).
+ScreenHandler handlerFor(HandlerId id);
+
+struct Catalogue {
+  Catalogue();
+  std::array<CatalogueEntry, kCatalogueSize> entries;
+
+  // The first row whose name (padded or cut to five characters) equals name, or -1.
+  int find(std::string_view name) const;
+  // How many rows directly before index share its handler.
+  int pageIndex(int index) const;
+};
+
+}  // namespace corv

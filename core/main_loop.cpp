@@ -1,0 +1,473 @@
+#include "core/main_loop.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "console/prompts.h"
+#include "core/entry_fields.h"
+#include "core/record_io.h"
+#include "platform/clock.h"
+#include "screens/screen_text.h"
+
+namespace corv {
+
+const std::vector<std::string> kCautionLines = {
+    "CAUTION:   This version is based on PRELIMINARY and LAST YEAR's IRS forms.",
+    "It is useful for tax planning (it uses 1992 tax rates), but CANNOT be used",
+    "to file your 1992 tax return.   Obtain a final version (after 1/1/93) from",
+    "your shareware dealer or BBS, or order directly from Vantreck Software using",
+    "the convenient order form built into this program.       ...PRESS ANY KEY."};
+
+namespace {
+
+constexpr const char* kEraseHint = "If you do not wish to complete entry, press F3 to erase.";
+constexpr const char* kNotErased = "3-LETTER \"YES\" NOT TYPED, NOT ERASED";
+constexpr const char* kNoActiveRecord = "NO ACTIVE RECORD TO ERASE";
+
+int callHandler(Program& p, int event) {
+  ScreenHandler h = p.ctx.entry ? p.ctx.entry->handler : nullptr;
+  return h ? h(p, event) : 1;
+}
+
+bool backAvailable(const Program& p) {
+  return p.ret.open && p.ctx.history.count == 2;
+}
+
+void placeholderScreen(Program& p) {
+  const CatalogueEntry& e = *p.ctx.entry;
+  p.ctx.fieldCount = e.fieldCount();
+  for (int n = 1; n <= e.fieldCount(); ++n) {
+    CurrentField f = decodeDescriptor(e.stored->fieldTable + (n - 1) * 5, n);
+    p.con.video.setAttribute(f.input ? role::kInputField : role::kDisplayField);
+    p.con.video.writeAt(f.column, f.row, std::string(f.width, '_'));
+  }
+  waitScreenKeys(p, keyflag::kLater);
+}
+
+bool taxpayerRecordChanged(const Program& p) {
+  return p.records.taxpayer.slots != p.ret.taxpayerSlotsWritten ||
+         p.records.taxpayer.strings != p.ret.taxpayerStringsWritten;
+}
+
+// Redraws the fields a recomputation changed (those that differ from the snapshot).
+void redrawChangedFields(Program& p) {
+  if (p.ctx.record != &p.records.screen) return;
+  for (int n = p.ctx.fixedFields + 1; n <= p.ctx.fieldCount; ++n) {
+    if (fieldDiffersFromSnapshot(p, n)) drawEntryField(p, n, 1);
+  }
+}
+
+}  // namespace
+
+std::string formatDate(int month, int day, int year) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", month % 100, day % 100, year % 100);
+  return buf;
+}
+
+void applyColours(Program& p) {
+  Video& v = p.con.video;
+  const DisplayOptions& o = p.options;
+  v.setMethod(o.outputMethod == '2'   ? OutputMethod::kSynchronised
+              : o.outputMethod == '3' ? OutputMethod::kDirect
+                                      : OutputMethod::kBios);
+  const auto& set = (v.monochrome || o.monochromeChar == '2') ? o.monochrome : o.colour;
+  for (int i = 0; i < 14; ++i) {
+    int fg = set[i] & 0x0F;
+    int bg = (set[i] >> 4) & 0x0F;
+    // An attribute whose text would be invisible keeps its previous value.
+    if ((fg == 8 ? 0 : fg) == bg) continue;
+    v.attributes()[i] = set[i];
+  }
+}
+
+void setCalcMark(Program& p) {
+  if (p.ret.open) p.records.taxpayer.at(kCalcMarkPosition) = 'C';
+}
+
+void drawCurrentScreen(Program& p) {
+  ScreenTextHooks hooks;
+  hooks.drawBanner = [&p] { drawBanner(p); };
+  const StoredScreen& s = *p.ctx.entry->stored;
+  drawScreenText(p.con.video, s.definition, s.definitionSize, hooks);
+}
+
+int drawKeys(Program& p, int flags) {
+  int used = drawKeyLabels(p.con, flags, backAvailable(p));
+  p.ctx.keyFlags = used;
+  return used;
+}
+
+void startProgram(Program& p, const std::vector<std::string>& args) {
+  Video& v = p.con.video;
+  // The cursor shape is saved before anything can fail, so every exit restores it.
+  v.saveCursorShape(kCursorOverwrite);
+  v.init();
+  p.con.input.initInput();
+  applyColours(p);
+  v.hideCursor();
+  for (const std::string& a : args) {
+    if (a.empty() || (a[0] != '-' && a[0] != '/')) break;
+    if (a.size() > 1 && std::toupper(static_cast<unsigned char>(a[1])) == 'B') {
+      v.monochrome = true;
+      applyColours(p);
+    }
+  }
+  DateTime now = currentDateTime();
+  p.today = formatDate(now.month, now.day, now.year);
+  char t[8];
+  std::snprintf(t, sizeof t, "%02d:%02d", now.hour % 100, now.minute % 100);
+  p.nowTime = t;
+  p.ctx.screenIndex = 0;
+  p.ret.open = false;
+  p.ctx.selector = ' ';
+}
+
+void runMainLoop(Program& p) {
+  for (;;) {
+    if (p.ctx.exitRequested) {
+      exitScreen(p, 9);
+    } else {
+      dispatchScreen(p);
+    }
+  }
+}
+
+void dispatchScreen(Program& p) {
+  ScreenContext& c = p.ctx;
+  c.entry = &p.catalogue.entries[c.screenIndex];
+  const CatalogueEntry& e = *c.entry;
+  if (e.group() != c.selectorKind) c.selector = ' ';
+  c.enterAnswer = 0;
+  switch (e.kind()) {
+    case 'S':
+    case 'C':
+      drawCurrentScreen(p);
+      if (!e.handler) return placeholderScreen(p);
+      if (p.ret.open) {
+        c.selectorKind = e.group();
+        if (e.kind() == 'S') {
+          runEntryScreen(p);
+        } else {
+          if (p.completeCalculation) p.completeCalculation(p);
+          waitScreenKeys(p, keyflag::kPrint);
+        }
+        return;
+      }
+      if (!c.mustSelectShown) {
+        if (p.chooseReturn && p.chooseReturn(p)) {
+          c.history.clear();
+          return;
+        }
+        c.mustSelectShown = true;
+        messageBox(p.con, kMustSelectMessage);
+      }
+      waitScreenKeys(p, 0);
+      return;
+    case 'H':
+      drawCurrentScreen(p);
+      if (c.cautionPending) {
+        textWindow(p.con, kCautionLines, 10);
+        c.cautionPending = false;
+        p.con.input.flushKeyboard();
+        KeyCode k = p.con.input.getEvent();
+        if (k == key::kF10) p.con.input.pushKey(k);
+        closeTextWindow(p.con);
+      }
+      if (e.handler) {
+        e.handler(p, ev::kEnter);
+      } else {
+        waitScreenKeys(p, 0);
+      }
+      return;
+    case 'O':
+      closeReturn(p);
+      drawCurrentScreen(p);
+      if (!e.handler) return placeholderScreen(p);
+      runEntryScreen(p);
+      return;
+    default:
+      if (!e.handler) {
+        drawCurrentScreen(p);
+        return placeholderScreen(p);
+      }
+      e.handler(p, ev::kEnter);
+  }
+}
+
+int waitScreenKeys(Program& p, int flags) {
+  ScreenContext& c = p.ctx;
+  for (;;) {
+    drawKeys(p, flags);
+    KeyCode k = p.con.input.getEvent();
+    int before = c.screenIndex;
+    switch (k) {
+      case key::kF4:
+        if (!(flags & keyflag::kPrint)) break;
+        if (p.printGroup) p.printGroup(p);
+        drawCurrentScreen(p);
+        continue;
+      case key::kPageUp:
+        if (c.screenIndex > 0) --c.screenIndex;
+        if (c.screenIndex != before) return 1;
+        continue;
+      case key::kPageDown:
+        if (c.screenIndex < c.lastScreenIndex) ++c.screenIndex;
+        if (c.screenIndex != before) return 1;
+        continue;
+      case key::kF9:
+        if (goBack(p)) return 1;
+        continue;
+      case key::kF10:
+        if (p.openMenu && p.openMenu(p)) {
+          c.mustSelectShown = false;
+          c.selector = ' ';
+          return 1;
+        }
+        continue;
+      default:
+        break;
+    }
+    p.con.video.beep();
+  }
+}
+
+int goBack(Program& p) {
+  ScreenContext& c = p.ctx;
+  if (p.ret.open && c.history.count == 2) {
+    const HistoryEntry& prev = c.history.previous();
+    c.screenIndex = prev.screenIndex;
+    c.selector = prev.selector;
+    return 1;
+  }
+  p.con.video.beep();
+  return 0;
+}
+
+int leaveScreen(Program& p) {
+  ScreenContext& c = p.ctx;
+  c.errorMessage.reset();
+  if (callHandler(p, ev::kMayLeave) == 0) {
+    bool hint = !c.record->exists;
+    if (hint) textWindow(p.con, {kEraseHint}, 19);
+    messageBox(p.con, c.errorMessage.value_or(""));
+    if (hint) closeTextWindow(p.con);
+    return 0;
+  }
+  if (callHandler(p, ev::kSaveWanted) == 0) return 1;
+  storeRecord(p, *c.record, 0);
+  if (!c.record->exists) p.catalogue.entries[c.screenIndex].lastSelector = 0;
+  callHandler(p, ev::kSaved);
+  if (p.ret.open && taxpayerRecordChanged(p)) saveTaxpayerIfChanged(p);
+  return 1;
+}
+
+int confirmYes(Program& p, std::string_view text) {
+  std::string prompt(text);
+  prompt += "?  IF SURE TYPE \"YES\":";
+  std::string answer;
+  promptBox(p.con, 19, "", prompt, 3, nullptr, &answer);
+  if (answer == "YES") return 1;
+  // An empty answer (ESC, then ENTER) is a cancel and needs no message.
+  if (!answer.empty() && p.con.input.lastKey != key::kEsc) messageBox(p.con, kNotErased);
+  return 0;
+}
+
+int eraseRecord(Program& p) {
+  ScreenContext& c = p.ctx;
+  if (!(p.con.keyFlags & keyflag::kErase)) {
+    messageBox(p.con, kNoActiveRecord);
+    return 0;
+  }
+  if (!confirmYes(p, c.erasePrompt)) return 0;
+  FormRecord& r = *c.record;
+  char oldMark = p.ret.open ? p.records.taxpayer.at(kCalcMarkPosition) : ' ';
+  if (r.exists) setCalcMark(p);
+  int screenBefore = c.screenIndex;
+  bool openBefore = p.ret.open;
+  auto slotsBefore = r.slots;
+  auto stringsBefore = r.strings;
+  if (callHandler(p, ev::kErase) != 0) {
+    eraseStoredRecord(p, r);
+    callHandler(p, ev::kLoaded);
+    p.catalogue.entries[c.screenIndex].lastSelector = 0;
+    callHandler(p, ev::kRecompute);
+    return 1;
+  }
+  // A handler that refused without dealing with the record itself: the user stays on the
+  // screen with everything typed so far.
+  if (p.ret.open == openBefore && c.screenIndex == screenBefore && r.slots == slotsBefore &&
+      r.strings == stringsBefore) {
+    if (p.ret.open) p.records.taxpayer.at(kCalcMarkPosition) = oldMark;
+    return 0;
+  }
+  return 1;
+}
+
+int runEntryScreen(Program& p) {
+  ScreenContext& c = p.ctx;
+  Input& in = p.con.input;
+restart:
+  const CatalogueEntry& e = *c.entry;
+  {
+    std::string code = e.recordCode();
+    for (int i = 0; i < 5; ++i) c.key[i] = code[i];
+    c.key[5] = c.selector;
+  }
+  c.pageIndex = p.catalogue.pageIndex(c.screenIndex);
+  c.erasePrompt = "ERASE THIS SCREEN";
+  c.selectorField = 0;
+  c.fixedFields = 0;
+  c.cursorField = 1;
+  c.fieldCount = e.fieldCount();
+  c.record = &p.records.screen;
+
+  c.enterAnswer = callHandler(p, ev::kEnter);
+  c.keyFlags = keyflag::kErase | keyflag::kPrint;
+  if (c.enterAnswer == kEnterHasInstances || c.enterAnswer == kEnterTaxpayer) {
+    c.keyFlags |= keyflag::kSearch;
+  }
+  if (c.enterAnswer == kEnterHasInstances && c.selector == ' ') {
+    bool f2 = c.f2Restart;
+    c.f2Restart = false;
+    if (!p.chooseSelector || !p.chooseSelector(p, f2)) return 0;
+  }
+  c.f2Restart = false;
+  FormRecord& r = *c.record;
+  bool found = loadRecord(p, r, c.keyString()) != 0;
+  c.selector = c.key[5];
+  p.catalogue.entries[c.screenIndex].lastSelector = c.selector;
+  callHandler(p, ev::kLoaded);
+  if (found) r.snapshot();
+  callHandler(p, ev::kRecompute);
+  for (int n = 1; n <= c.fieldCount; ++n) drawEntryField(p, n, 1);
+  if (found && r.hasSnapshots && (r.slots != r.savedSlots || r.strings != r.savedStrings)) {
+    r.modified = true;
+  }
+  bool hasInput = firstEntryInput(p);
+  if (hasInput) c.keyFlags |= keyflag::kArrows;
+  c.history.remember({c.screenIndex, c.selector});
+  bool pendingOpen = false;
+  if (!c.pendingLines.empty()) {
+    textWindow(p.con, c.pendingLines, 18);
+    pendingOpen = true;
+  }
+  in.fieldHitTest = [&p](int row, int column) { return entryFieldAt(p, row, column); };
+  struct HitScope {
+    Input& in;
+    ~HitScope() { in.fieldHitTest = nullptr; }
+  } hitScope{in};
+
+  for (;;) {
+    Video& v = p.con.video;
+    v.setAttribute(role::kNormal);
+    std::string marks;
+    if (c.record->exists) marks += 'R';
+    if (c.record->modified) marks += 'M';
+    v.writeAt(68, 1, marks, 2);
+    drawKeys(p, c.keyFlags);
+    KeyCode k;
+    bool consumed = false;
+    if (hasInput) {
+      FormRecord& bound = *c.record;
+      p.records.screen.snapshot();
+      FieldOutcome out = enterEntryField(p);
+      k = out.key;
+      c.lastKey = k;
+      if (out.changed && c.cursorField != c.selectorField) {
+        setCalcMark(p);
+        bound.modified = true;
+        if (&bound == &p.records.screen) snapshotField(p, c.cursorField);
+        callHandler(p, ev::kRecompute);
+        redrawChangedFields(p);
+      }
+      if (out.changed) c.goalColumn = entryField(p, c.cursorField).column;
+      if (pendingOpen) {
+        closeTextWindow(p.con);
+        c.pendingLines.clear();
+        pendingOpen = false;
+      }
+      consumed = navigateEntry(p, k);
+    } else {
+      k = in.getEvent();
+      c.lastKey = k;
+      if (pendingOpen) {
+        closeTextWindow(p.con);
+        c.pendingLines.clear();
+        pendingOpen = false;
+      }
+    }
+    if (consumed) continue;
+    switch (k) {
+      case key::kF2:
+        if (c.enterAnswer == kEnterTaxpayer && leaveScreen(p)) {
+          closeReturn(p);
+          return 0;
+        }
+        if (c.enterAnswer == kEnterHasInstances && leaveScreen(p)) {
+          c.selector = ' ';
+          in.pushKey(key::kF2);
+          c.f2Restart = true;
+          goto restart;
+        }
+        v.beep();
+        break;
+      case key::kF3:
+        if (eraseRecord(p)) return 1;
+        break;
+      case key::kF4:
+        if (!e.row->prints) {
+          v.beep();
+        } else if (leaveScreen(p)) {
+          if (p.printGroup) p.printGroup(p);
+          drawCurrentScreen(p);
+          goto restart;
+        }
+        break;
+      case key::kF9:
+        if (leaveScreen(p) && goBack(p)) return 1;
+        break;
+      case key::kF10:
+        if (leaveScreen(p)) {
+          if (p.openMenu && p.openMenu(p)) {
+            c.selector = ' ';
+            return 1;
+          }
+        }
+        break;
+      case key::kPageUp:
+        if (c.screenIndex > 0 && leaveScreen(p)) {
+          --c.screenIndex;
+          return 1;
+        }
+        break;
+      case key::kPageDown:
+        if (c.screenIndex < c.lastScreenIndex && leaveScreen(p)) {
+          ++c.screenIndex;
+          return 1;
+        }
+        break;
+      default:
+        v.beep();
+    }
+  }
+}
+
+int exitScreen(Program& p, int event) {
+  closeReturn(p);
+  p.ctx.entry = &p.catalogue.entries[p.ctx.lastScreenIndex];
+  drawCurrentScreen(p);
+  if (event == 9 || yesNo(p.con, 13, "Exit to Operating System")) terminateProgram(p, 1);
+  waitScreenKeys(p, 0);
+  return 1;
+}
+
+void terminateProgram(Program& p, int status) {
+  closeReturn(p);
+  p.con.video.gotoXY(0, 23);
+  p.con.video.showCursor();
+  if (status != 0) throw ProgramExit{status > 0 ? 0 : -status};
+}
+
+}  // namespace corv

@@ -1,0 +1,74 @@
+// The program object: owns every piece of state that exists once (the screen model and
+// console, the catalogue, the screen context, the record buffers, the open return, the
+// options) and is passed by reference to every handler, so a test can build a fresh
+// program over any back end and working directory.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "core/catalogue.h"
+#include "core/screen_context.h"
+#include "platform/backend.h"
+#include "platform/screen_model.h"
+#include "storage/form_record.h"
+
+namespace corv {
+
+// Ends the program: thrown by terminateProgram, caught by main, which restores the
+// terminal and exits with the status.
+struct ProgramExit {
+  int status;
+};
+
+// The colour and output options start-up applies.
+struct DisplayOptions {
+  std::array<uint8_t, 14> colour = kDefaultAttributes;
+  std::array<uint8_t, 14> monochrome = kDefaultAttributes;
+  char outputMethod = '1';
+  char monochromeChar = '1';
+};
+
+// The open tax return as the spine sees it.
+struct OpenReturn {
+  bool open = false;
+  std::string name;
+  // Stored records of the open return by key, until the return file takes over.
+  std::map<std::string, std::pair<std::vector<Amount>, std::vector<char>>> records;
+  // The taxpayer record as last written, to tell whether it must be written again.
+  std::vector<Amount> taxpayerSlotsWritten;
+  std::vector<char> taxpayerStringsWritten;
+};
+
+// Calc mark: position 413 of the taxpayer record's string area.
+inline constexpr int kCalcMarkPosition = 413;
+
+struct Program {
+  explicit Program(Backend& backend);
+
+  Backend& backend;
+  ScreenModel model;
+  Console con;
+  Catalogue catalogue;
+  ScreenContext ctx;
+  RecordBuffers records;
+  OpenReturn ret;
+  DisplayOptions options;
+
+  std::string today;    // "MM/DD/YY"
+  std::string nowTime;  // "HH:MM"
+
+  // Hooks to subsystems that arrive later; each has a working stand-in.
+  std::function<int(Program&)> openMenu;       // non-zero: the screen must be left
+  std::function<bool(Program&)> chooseReturn;  // true when a return was opened
+  std::function<void(Program&)> printGroup;    // prints the current row's group
+  std::function<void(Program&)> completeCalculation;
+  std::function<int(Program&, bool f2)> chooseSelector;  // 1 when a selector was placed
+};
+
+}  // namespace corv

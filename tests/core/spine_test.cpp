@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include "core/catalogue.h"
+#include "core/main_loop.h"
+#include "core/program.h"
+#include "core/record_io.h"
+#include "platform/headless_backend.h"
+
+namespace corv {
+namespace {
+
+TEST(CatalogueTest, RowsAndFind) {
+  Catalogue cat;
+  EXPECT_EQ(cat.find("SIGN"), 0);
+  EXPECT_EQ(cat.find("E"), 26);  // the exemptions screen, not Schedule E
+  EXPECT_EQ(cat.find("TPI"), 25);
+  EXPECT_EQ(cat.find("4562"), 92);
+  EXPECT_EQ(cat.find("EXIT"), 110);
+  EXPECT_EQ(cat.find("NOPE"), -1);
+  EXPECT_EQ(cat.find("2106EXTRA"), cat.find("2106E"));  // cut after five
+  EXPECT_EQ(cat.entries[26].code(), "AE    ");
+  EXPECT_EQ(cat.entries[10].code(), "WW2   ");
+  int fields = 0;
+  for (const auto& e : cat.entries) fields += e.row->fieldCount;
+  EXPECT_EQ(fields, 2125);
+}
+
+TEST(CatalogueTest, PageIndexCountsPagesOfOneHandler) {
+  Catalogue cat;
+  EXPECT_EQ(cat.pageIndex(cat.find("AM")), 0);
+  EXPECT_EQ(cat.pageIndex(cat.find("AO")), 4);
+  EXPECT_EQ(cat.pageIndex(cat.find("AW")), 5);  // the sixth page of Schedule A
+  EXPECT_EQ(cat.pageIndex(cat.find("BI")), 0);
+  EXPECT_EQ(cat.pageIndex(cat.find("4562D")), 0);  // a record of its own
+  EXPECT_EQ(cat.pageIndex(cat.find("2106E")), 4);
+}
+
+TEST(HistoryTest, OnlyRealVisitsCount) {
+  History h;
+  h.remember({26, ' '});
+  EXPECT_EQ(h.count, 1);  // one screen: nothing to go back to
+  h.remember({26, ' '});
+  EXPECT_EQ(h.count, 1);
+  h.remember({33, ' '});
+  EXPECT_EQ(h.count, 2);
+  EXPECT_EQ(h.previous(), (HistoryEntry{26, ' '}));
+  h.remember({26, ' '});
+  EXPECT_EQ(h.previous(), (HistoryEntry{33, ' '}));
+  h.remember({10, 'B'});
+  EXPECT_EQ(h.previous(), (HistoryEntry{26, ' '}));
+}
+
+TEST(DateTest, YearModulo100) {
+  EXPECT_EQ(formatDate(12, 20, 2026), "12/20/26");
+  EXPECT_EQ(formatDate(1, 2, 1992), "01/02/92");
+  EXPECT_EQ(formatDate(3, 4, 2000), "03/04/00");
+}
+
+struct ProgramFixture {
+  explicit ProgramFixture(std::string_view script)
+      : backend(parseKeyScript(script), "/dev/null"), program(backend) {}
+  // Runs start-up with args and the main loop until the script runs out.
+  int run(std::vector<std::string> args = {}, int startScreen = 0) {
+    try {
+      startProgram(program, args);
+      program.ctx.screenIndex = startScreen;
+      runMainLoop(program);
+    } catch (const ScriptExhausted&) {
+      return 3;
+    } catch (const ProgramExit& e) {
+      return e.status;
+    }
+  }
+  HeadlessBackend backend;
+  Program program;
+};
+
+TEST(ColoursTest, InvisibleAttributesKeepTheirValueAndSwitchesSelectMonochrome) {
+  struct Case {
+    std::vector<std::string> args;
+    bool mono;
+  } cases[] = {{{}, false},     {{"/b"}, true},          {{"-B"}, true},
+               {{"-x"}, false}, {{"name", "/B"}, false}, {{"-x", "/B"}, true}};
+  for (const auto& c : cases) {
+    ProgramFixture f("");
+    f.program.options.colour[0] = 0x1E;
+    f.program.options.colour[2] = 0x77;  // invisible: stays
+    f.program.options.colour[4] = 0x08;  // grey on black counts as invisible
+    f.program.options.monochrome[0] = 0x0F;
+    f.run(c.args);
+    const Video& v = f.program.con.video;
+    EXPECT_EQ(v.attributeOf(0), c.mono ? 0x0F : 0x1E);
+    if (!c.mono) {
+      EXPECT_EQ(v.attributeOf(2), kDefaultAttributes[2]);
+      EXPECT_EQ(v.attributeOf(4), kDefaultAttributes[4]);
+    }
+  }
+}
+
+TEST(MainLoopTest, PageDownWalksEveryScreenAndStopsAtTheEnds) {
+  // ESC closes the caution; 110 Page Downs reach the exit screen, which asks at once.
+  ProgramFixture f("ESC PGUP PGDN*110 \"n\" PGDN");
+  EXPECT_EQ(f.run(), 3);
+  EXPECT_EQ(f.program.ctx.screenIndex, 110);
+  EXPECT_EQ(f.backend.beepCount(), 0);  // Page Up on SIGN and Page Down on EXIT are silent
+  ProgramFixture back("ESC PGDN*110 \"n\" PGUP*110");
+  back.run();
+  EXPECT_EQ(back.program.ctx.screenIndex, 0);
+}
+
+TEST(MainLoopTest, ExitScreenAsksAndExits) {
+  struct Case {
+    const char* script;
+    int status;
+    int beeps;
+  } cases[] = {{"C-END", 3, 1}, {"\"y\"", 0, 0}, {"\"n\" PGUP", 3, 0}, {"ESC F1", 3, 1}};
+  for (const auto& c : cases) {
+    ProgramFixture f(c.script);
+    f.program.ctx.cautionPending = false;
+    EXPECT_EQ(f.run({}, 110), c.status) << c.script;
+    EXPECT_EQ(f.backend.beepCount(), c.beeps) << c.script;
+  }
+}
+
+// A form handler for the data-entry loop's tests: records the events it gets and answers
+// as the test sets.
+struct TestForm {
+  static inline std::vector<int> events;
+  static inline int mayLeave = 1;
+  static inline int erase = 1;
+  static inline int enterAnswer = 1;
+  static int handler(Program& p, int event) {
+    events.push_back(event);
+    switch (event) {
+      case ev::kEnter:
+        return enterAnswer;
+      case ev::kMayLeave:
+        if (!mayLeave) p.ctx.errorMessage = "FIELD MAY NOT BE BLANK";
+        return mayLeave;
+      case ev::kErase:
+        return erase;
+      case ev::kRecompute:
+        // Field 1 (display) shows twice slot 5.
+        p.ctx.record->slots[1] = p.ctx.record->slots[5] * 2;
+        return 1;
+      default:
+        return 1;
+    }
+  }
+  static void reset() {
+    events.clear();
+    mayLeave = 1;
+    erase = 1;
+    enterAnswer = 1;
+  }
+};
+
+struct EntryFixture : ProgramFixture {
+  // AM (33): 12 fields, the last 8 input; fields 1-4 display slots 1-4, 5-12 input slots 5-12.
+  explicit EntryFixture(std::string_view script, int screen = 33) : ProgramFixture(script) {
+    TestForm::reset();
+    for (int i = 33; i <= 41; ++i) program.catalogue.entries[i].handler = TestForm::handler;
+    program.ctx.cautionPending = false;
+    startProgram(program, {});
+    openReturn(program, "DEMO");
+    program.ctx.screenIndex = screen;
+  }
+  int go() {
+    try {
+      runMainLoop(program);
+    } catch (const ScriptExhausted&) {
+      return 3;
+    } catch (const ProgramExit& e) {
+      return e.status;
+    }
+  }
+  std::string row(int r) const {
+    std::string s;
+    for (int c = 0; c < 80; ++c) s += static_cast<char>(program.model.at(c, r).ch);
+    return s;
+  }
+  bool stored(const char* key) const { return program.ret.records.count(key) > 0; }
+};
+
+TEST(EntryLoopTest, ChangedFieldMarksRecordAndLeavingWritesIt) {
+  EntryFixture f("\"21\" TAB");
+  f.go();
+  Program& p = f.program;
+  EXPECT_EQ(p.records.screen.slots[5], 21);
+  EXPECT_EQ(p.records.screen.slots[1], 42);
+  EXPECT_TRUE(p.records.screen.modified);
+  EXPECT_EQ(p.records.taxpayer.at(kCalcMarkPosition), 'C');
+  EXPECT_EQ(f.row(1).substr(68, 2), "M ");            // not stored yet: no "R"
+  EXPECT_NE(f.row(5).find("42"), std::string::npos);  // the recomputed field was redrawn
+  EXPECT_FALSE(f.stored("A010  "));
+  EntryFixture g("\"21\" PGDN");
+  g.go();
+  EXPECT_TRUE(g.stored("A010  "));
+  EXPECT_TRUE(g.stored("0010  "));  // the taxpayer record changed (calculation mark)
+  EXPECT_EQ(g.program.ctx.screenIndex, 34);
+}
+
+TEST(EntryLoopTest, HandlerProtocolOrder) {
+  EntryFixture f("PGDN");
+  f.go();
+  std::vector<int> want = {ev::kEnter, ev::kLoaded, ev::kRecompute, ev::kMayLeave, ev::kSaveWanted,
+                           ev::kSaved, ev::kEnter,  ev::kLoaded,    ev::kRecompute};
+  EXPECT_EQ(TestForm::events, want);
+}
+
+TEST(EntryLoopTest, RefusedLeaveShowsHintOnlyForUnstoredRecord) {
+  struct Case {
+    bool storedBefore;
+    bool hint;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    EntryFixture f("\"5\" PGDN");
+    if (c.storedBefore) f.program.ret.records["A010  "] = {std::vector<Amount>(130, 0), {'x'}};
+    TestForm::mayLeave = 0;
+    f.go();
+    // The script ran out inside the message box: the screen shows it now.
+    std::string all;
+    for (int r = 0; r < 25; ++r) all += f.row(r);
+    EXPECT_NE(all.find("FIELD MAY NOT BE BLANK"), std::string::npos);
+    EXPECT_EQ(all.find("press F3 to erase") != std::string::npos, c.hint);
+    EXPECT_EQ(f.program.ctx.screenIndex, 33);
+    EXPECT_EQ(f.program.records.screen.slots[5], 5);
+  }
+}
+
+TEST(EntryLoopTest, EraseNeedsYes) {
+  struct Case {
+    const char* script;
+    bool erased;
+    int beeps;
+  } cases[] = {
+      {"\"7\" PGDN PGUP F3 \"yes\" ENTER", true, 0},
+      {"\"7\" PGDN PGUP F3 \"ye\" ENTER ESC", false, 1},  // the 3-LETTER message
+      {"\"7\" PGDN PGUP F3 ESC ENTER", false, 0},         // cancelled: no message
+  };
+  for (const auto& c : cases) {
+    EntryFixture f(c.script);
+    f.go();
+    EXPECT_EQ(!f.stored("A010  "), c.erased) << c.script;
+    EXPECT_EQ(f.backend.beepCount(), c.beeps) << c.script;
+    EXPECT_EQ(f.program.ctx.screenIndex, 33);
+  }
+}
+
+TEST(EntryLoopTest, RefusedEraseKeepsWhatWasTyped) {
+  EntryFixture f("\"7\" TAB \"8\" F3 \"YES\" ENTER TAB");
+  TestForm::erase = 0;
+  f.go();
+  EXPECT_EQ(f.program.records.screen.slots[5], 7);
+  EXPECT_EQ(f.program.records.screen.slots[6], 8);
+  EXPECT_TRUE(f.program.records.screen.modified);
+}
+
+TEST(EntryLoopTest, BackHistory) {
+  // AM -> BI (PGDN*6 through AT..AW, BI) ; F9 back to AW, F9 again to BI.
+  EntryFixture f("F9 SNAP PGDN F9");
+  f.go();
+  EXPECT_EQ(f.program.ctx.screenIndex, 33);  // F9 after one screen beeps, then PGDN, F9 back
+  EXPECT_EQ(f.backend.beepCount(), 1);
+  EntryFixture g("PGDN F9 F9");
+  g.go();
+  EXPECT_EQ(g.program.ctx.screenIndex, 34);
+  EXPECT_EQ(g.backend.beepCount(), 0);
+  EntryFixture h("PGDN");
+  h.go();
+  EXPECT_NE(h.row(23).find("F9=BACK"), std::string::npos);
+  EntryFixture once("");
+  once.go();
+  EXPECT_EQ(once.row(23).find("F9=BACK"), std::string::npos);
+}
+
+TEST(EntryLoopTest, F4WithoutPrintGroupBeeps) {
+  EntryFixture f("F4", 38);  // AW has no print group
+  f.go();
+  EXPECT_EQ(f.backend.beepCount(), 1);
+}
+
+}  // namespace
+}  // namespace corv
