@@ -51,10 +51,10 @@ KeyCode Input::translateClick(int row, int column) {
   if (row > 23) row = 23;
   if (row == 23) return keyLabelClick(column);
   if (clickHandler) return clickHandler(1, row, column);
-  if (modalDepth > 0) return 0;
   if (menuBarClick) {
     if (KeyCode k = menuBarClick(row, column)) return k;
   }
+  if (modalDepth > 0) return 0;
   if (fieldHitTest) return fieldHitTest(row, column);
   return 0;
 }

@@ -37,8 +37,8 @@ class Input {
   // The menu bar's click test and the field hit test of the running screen.
   std::function<KeyCode(int row, int column)> menuBarClick;
   std::function<KeyCode(int row, int column)> fieldHitTest;
-  // Number of open boxes, pull-downs and windows that own the mouse: while non-zero no
-  // click reaches the menu bar or the fields of the screen underneath.
+  // Number of open boxes and menus that own the mouse: while non-zero no click reaches the
+  // fields of the screen underneath.
   int modalDepth = 0;
 
   bool echo = true;

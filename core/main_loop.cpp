@@ -88,6 +88,7 @@ void setCalcMark(Program& p) {
 
 void drawCurrentScreen(Program& p) {
   ScreenTextHooks hooks;
+  hooks.drawMenuBar = [&p] { p.menu.drawMenuBar(); };
   hooks.drawBanner = [&p] { drawBanner(p); };
   const StoredScreen& s = *p.ctx.entry->stored;
   drawScreenText(p.con.video, s.definition, s.definitionSize, hooks);

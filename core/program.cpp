@@ -2,6 +2,7 @@
 
 #include "console/prompts.h"
 #include "core/main_loop.h"
+#include "core/menu_commands.h"
 #include "core/record_io.h"
 
 namespace corv {
@@ -9,7 +10,10 @@ namespace corv {
 Program::Program(Backend& b) : backend(b), con(model, b) {
   // Stand-ins until the menu, the return list and the instance list exist: the menu only
   // returns, a return is chosen by typing its name, a selector by typing its letter.
-  openMenu = [](Program&) { return 0; };
+  openMenu = [](Program& p) {
+    return p.menu.runMenu([&p](const MenuItem& item) { return runMenuCommand(p, item); });
+  };
+  con.input.menuBarClick = [this](int row, int column) { return menu.menuClick(row, column); };
   chooseReturn = [](Program& p) {
     std::string name;
     promptBox(p.con, 10, "", "Tax return name:", 8, nullptr, &name);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/menu.h"
 #include "core/catalogue.h"
 #include "core/screen_context.h"
 #include "platform/backend.h"
@@ -54,6 +55,7 @@ struct Program {
   Backend& backend;
   ScreenModel model;
   Console con;
+  Menu menu{con};
   Catalogue catalogue;
   ScreenContext ctx;
   RecordBuffers records;
@@ -64,7 +66,9 @@ struct Program {
   std::string nowTime;  // "HH:MM"
 
   // Hooks to subsystems that arrive later; each has a working stand-in.
-  std::function<int(Program&)> openMenu;       // non-zero: the screen must be left
+  std::function<int(Program&)> openMenu;         // non-zero: the screen must be left
+  std::function<int(Program&)> printFullReturn;  // the print menu's whole-return commands
+  int printerType = 0;
   std::function<bool(Program&)> chooseReturn;  // true when a return was opened
   std::function<void(Program&)> printGroup;    // prints the current row's group
   std::function<void(Program&)> completeCalculation;

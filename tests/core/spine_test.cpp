@@ -282,3 +282,72 @@ TEST(EntryLoopTest, F4WithoutPrintGroupBeeps) {
 
 }  // namespace
 }  // namespace corv
+
+namespace corv {
+namespace {
+
+std::string screenText(const ScreenModel& m) {
+  std::string s;
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) s += static_cast<char>(m.at(c, r).ch);
+  }
+  return s;
+}
+
+TEST(MenuCommandsTest, GuardsShowTheirMessages) {
+  struct Case {
+    int screen;
+    bool open;
+    const char* script;  // ends inside the message box
+    const char* message;
+  } cases[] = {
+      {0, false, "F10 \"p\" \"c\"", "THIS SCREEN HAS NO FORM TO PRINT"},
+      {33, false, "ENTER ESC F10 \"p\" \"c\"", "MUST SELECT A TAX RETURN IN ORDER TO PRINT"},
+      {0, false, "F10 \"p\" \"f\"", "MUST SELECT A TAX RETURN IN ORDER TO PRINT"},
+      {33, true, "F10 \"o\" \"a\"", "THERE MAY BE ONLY ONE INSTANCE OF THIS FORM"},
+      {0, false, "F10 \"o\" \"e\"", "NO ACTIVE RECORD TO ERASE"},
+  };
+  for (const auto& c : cases) {
+    ProgramFixture f(c.script);
+    if (c.screen == 33) {
+      f.program.catalogue.entries[33].handler = [](Program&, int e) { return e == 0 ? 1 : 1; };
+    }
+    f.program.ctx.cautionPending = false;
+    startProgram(f.program, {});
+    if (c.open) openReturn(f.program, "DEMO");
+    f.program.ctx.screenIndex = c.screen;
+    try {
+      runMainLoop(f.program);
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_NE(screenText(f.program.model).find(c.message), std::string::npos) << c.script;
+  }
+}
+
+TEST(MenuCommandsTest, GoToScreensAndQueuedKeys) {
+  struct Case {
+    const char* script;
+    int screen;
+  } cases[] = {
+      {"F10 \"1\" \"e\"", 26},      // 1040 / Exemptions
+      {"F10 \"s\" \"e\"", 54},      // Sched / E: the rents and royalties screen
+      {"F10 \"r\" \"g\"", 92},      // Forms / 4562
+      {"F10 \"g\" \"n\"", 1},       // Go / Next Screen queues Page Down
+      {"PGDN F10 \"g\" \"p\"", 0},  // Go / Previous
+      {"CLICK(73,0)", 1},           // the Page Down triangles on the bar
+      {"F10 \"f\" \"x\"", -1},      // Exit: no confirmation
+  };
+  for (const auto& c : cases) {
+    ProgramFixture f(c.script);
+    f.program.ctx.cautionPending = false;
+    int status = f.run();
+    if (c.screen < 0) {
+      EXPECT_EQ(status, 0) << c.script;
+    } else {
+      EXPECT_EQ(f.program.ctx.screenIndex, c.screen) << c.script;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corv
