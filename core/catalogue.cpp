@@ -22,7 +22,6 @@ Catalogue::Catalogue() {
   for (int i = 0; i < kCatalogueSize; ++i) {
     entries[i].row = &kCatalogueRows[i];
     entries[i].stored = &storedScreen(i);
-    entries[i].handler = handlerFor(kCatalogueRows[i].handler);
   }
 }
 

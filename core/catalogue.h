@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ namespace corv {
 
 struct Program;
 // A screen's handler: takes an event, answers a 16-bit value (1 for events it ignores).
-using ScreenHandler = int (*)(Program& program, int event);
+using ScreenHandler = std::function<int(int event)>;
 
 struct CatalogueEntry {
   const CatalogueRow* row = nullptr;
@@ -31,9 +32,9 @@ struct CatalogueEntry {
   std::string recordCode() const;
 };
 
-// The handler bound to a handler id; nullptr where the form's handler does not exist yet
-// (the row is then a placeholder screen).
-ScreenHandler handlerFor(HandlerId id);
+// The handler bound to a handler id for this program; empty where the form's handler does
+// not exist yet (the row is then a placeholder screen).
+ScreenHandler handlerFor(Program& program, HandlerId id);
 
 struct Catalogue {
   Catalogue();

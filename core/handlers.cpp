@@ -21,14 +21,14 @@ int exitHandler(Program& p, int event) {
 
 }  // namespace
 
-ScreenHandler handlerFor(HandlerId id) {
+ScreenHandler handlerFor(Program& p, HandlerId id) {
   switch (id) {
     case HandlerId::kInformation:
-      return informationScreen;
+      return [&p](int event) { return informationScreen(p, event); };
     case HandlerId::kExit:
-      return exitHandler;
+      return [&p](int event) { return exitHandler(p, event); };
     default:
-      return nullptr;
+      return {};
   }
 }
 

@@ -26,8 +26,8 @@ constexpr const char* kNotErased = "3-LETTER \"YES\" NOT TYPED, NOT ERASED";
 constexpr const char* kNoActiveRecord = "NO ACTIVE RECORD TO ERASE";
 
 int callHandler(Program& p, int event) {
-  ScreenHandler h = p.ctx.entry ? p.ctx.entry->handler : nullptr;
-  return h ? h(p, event) : 1;
+  if (!p.ctx.entry || !p.ctx.entry->handler) return 1;
+  return p.ctx.entry->handler(event);
 }
 
 bool backAvailable(const Program& p) {
@@ -177,7 +177,7 @@ void dispatchScreen(Program& p) {
         closeTextWindow(p.con);
       }
       if (e.handler) {
-        e.handler(p, ev::kEnter);
+        e.handler(ev::kEnter);
       } else {
         waitScreenKeys(p, 0);
       }
@@ -193,7 +193,7 @@ void dispatchScreen(Program& p) {
         drawCurrentScreen(p);
         return placeholderScreen(p);
       }
-      e.handler(p, ev::kEnter);
+      e.handler(ev::kEnter);
   }
 }
 

@@ -8,6 +8,9 @@
 namespace corv {
 
 Program::Program(Backend& b) : backend(b), con(model, b) {
+  for (int i = 0; i < kCatalogueSize; ++i) {
+    catalogue.entries[i].handler = handlerFor(*this, kCatalogueRows[i].handler);
+  }
   // Stand-ins until the menu, the return list and the instance list exist: the menu only
   // returns, a return is chosen by typing its name, a selector by typing its letter.
   openMenu = [](Program& p) {

@@ -14,10 +14,12 @@
 #include "console/console.h"
 #include "console/menu.h"
 #include "core/catalogue.h"
-#include "core/screen_context.h"
+#include "forms/form_env.h"
 #include "platform/backend.h"
 #include "platform/screen_model.h"
+#include "screens/screen_context.h"
 #include "storage/form_record.h"
+#include "storage/record_store.h"
 
 namespace corv {
 
@@ -39,8 +41,8 @@ struct DisplayOptions {
 struct OpenReturn {
   bool open = false;
   std::string name;
-  // Stored records of the open return by key, until the return file takes over.
-  std::map<std::string, std::pair<std::vector<Amount>, std::vector<char>>> records;
+  // The open return's records.
+  std::unique_ptr<RecordStore> store;
   // The taxpayer record as last written, to tell whether it must be written again.
   std::vector<Amount> taxpayerSlotsWritten;
   std::vector<char> taxpayerStringsWritten;
@@ -61,6 +63,7 @@ struct Program {
   RecordBuffers records;
   OpenReturn ret;
   DisplayOptions options;
+  FormEnv env{ctx, records, con};
 
   std::string today;    // "MM/DD/YY"
   std::string nowTime;  // "HH:MM"

@@ -159,7 +159,11 @@ struct EntryFixture : ProgramFixture {
   // AM (33): 12 fields, the last 8 input; fields 1-4 display slots 1-4, 5-12 input slots 5-12.
   explicit EntryFixture(std::string_view script, int screen = 33) : ProgramFixture(script) {
     TestForm::reset();
-    for (int i = 33; i <= 41; ++i) program.catalogue.entries[i].handler = TestForm::handler;
+    for (int i = 33; i <= 41; ++i) {
+      program.catalogue.entries[i].handler = [this](int e) {
+        return TestForm::handler(program, e);
+      };
+    }
     program.ctx.cautionPending = false;
     startProgram(program, {});
     openReturn(program, "DEMO");
@@ -179,7 +183,7 @@ struct EntryFixture : ProgramFixture {
     for (int c = 0; c < 80; ++c) s += static_cast<char>(program.model.at(c, r).ch);
     return s;
   }
-  bool stored(const char* key) const { return program.ret.records.count(key) > 0; }
+  bool stored(const char* key) const { return !program.ret.store->keys(key).empty(); }
 };
 
 TEST(EntryLoopTest, ChangedFieldMarksRecordAndLeavingWritesIt) {
@@ -215,7 +219,10 @@ TEST(EntryLoopTest, RefusedLeaveShowsHintOnlyForUnstoredRecord) {
   } cases[] = {{false, true}, {true, false}};
   for (const auto& c : cases) {
     EntryFixture f("\"5\" PGDN");
-    if (c.storedBefore) f.program.ret.records["A010  "] = {std::vector<Amount>(130, 0), {'x'}};
+    if (c.storedBefore) {
+      static_cast<MemoryRecordStore&>(*f.program.ret.store).records["A010  "] = {
+          std::vector<Amount>(130, 0), "x"};
+    }
     TestForm::mayLeave = 0;
     f.go();
     // The script ran out inside the message box: the screen shows it now.
@@ -310,7 +317,7 @@ TEST(MenuCommandsTest, GuardsShowTheirMessages) {
   for (const auto& c : cases) {
     ProgramFixture f(c.script);
     if (c.screen == 33) {
-      f.program.catalogue.entries[33].handler = [](Program&, int e) { return e == 0 ? 1 : 1; };
+      f.program.catalogue.entries[33].handler = [](int) { return 1; };
     }
     f.program.ctx.cautionPending = false;
     startProgram(f.program, {});
