@@ -4,6 +4,7 @@
 #include "core/main_loop.h"
 #include "core/menu_commands.h"
 #include "core/record_io.h"
+#include "core/selector_choice.h"
 
 namespace corv {
 
@@ -11,8 +12,7 @@ Program::Program(Backend& b) : backend(b), con(model, b) {
   for (int i = 0; i < kCatalogueSize; ++i) {
     catalogue.entries[i].handler = handlerFor(*this, kCatalogueRows[i].handler);
   }
-  // Stand-ins until the menu, the return list and the instance list exist: the menu only
-  // returns, a return is chosen by typing its name, a selector by typing its letter.
+  // Until the return files arrive, a return is chosen by typing its name.
   openMenu = [](Program& p) {
     return p.menu.runMenu([&p](const MenuItem& item) { return runMenuCommand(p, item); });
   };
@@ -24,13 +24,7 @@ Program::Program(Backend& b) : backend(b), con(model, b) {
     openReturn(p, name);
     return true;
   };
-  chooseSelector = [](Program& p, bool) {
-    std::string letter;
-    promptBox(p.con, 10, "", "Instance letter:", 1, nullptr, &letter);
-    if (letter.empty() || letter[0] < 'A' || letter[0] > 'Z') return 0;
-    p.ctx.key[5] = letter[0];
-    return 1;
-  };
+  chooseSelector = [](Program& p, bool afterF2) { return corv::chooseSelector(p, afterF2); };
 }
 
 }  // namespace corv

@@ -51,6 +51,7 @@ void HeadlessBackend::writeSnap(const ScreenModel& model, bool attrs) {
 InputEvent HeadlessBackend::waitEvent(const ScreenModel& model) {
   for (;;) {
     if (steps_.empty()) {
+      finalScreen = model;
       writeSnap(model, false);
       throw ScriptExhausted{};
     }

@@ -33,6 +33,8 @@ class HeadlessBackend : public Backend {
   static std::string snapText(const ScreenModel& model, int number, int beeps, bool attrs);
 
   bool scriptDone() const { return steps_.empty(); }
+  // The screen as it was when the script ran out (what the final snap shows).
+  ScreenModel finalScreen;
 
  private:
   void writeSnap(const ScreenModel& model, bool attrs);
