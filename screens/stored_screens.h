@@ -12,6 +12,7 @@ struct StoredScreen {
   const uint8_t* definition;
   size_t definitionSize;
   const uint8_t* fieldTable;  // fieldCount x 5 bytes (may be null when there are none)
+  uint8_t fixedFields = 0;    // leading fields the source declares fixed (a handler may use it)
 };
 
 // REQUIRES: 0 <= row < kCatalogueSize.

@@ -5,6 +5,7 @@
 #include "core/program.h"
 #include "core/record_io.h"
 #include "platform/headless_backend.h"
+#include "screens/screen_source.h"
 
 namespace corv {
 namespace {
@@ -155,10 +156,33 @@ struct TestForm {
   }
 };
 
+// The test screen behind rows 33-41: fields 1-4 display slots 1-4 on row 5, fields 5-12
+// input slots 5-12 on rows 7 and 9.
+const StoredScreen& testScreen() {
+  static const CompiledScreen compiled = [] {
+    std::string src =
+        "screen: AM\nrecord: A010\n"
+        "05|Total ..##########  ##########  ##########  ##########\n"
+        "07|A ....__________ B ....__________ C ....__________ D ....__________\n"
+        "09|E ....__________ F ....__________ G ....__________ H ....__________\n";
+    for (int n = 1; n <= 12; ++n) {
+      src += "field " + std::to_string(n) + " slot " + std::to_string(n) + " type 10 width 9" +
+             (n > 4 ? " input\n" : "\n");
+    }
+    Diagnostics d;
+    CompiledScreen c = compileScreenSource("test.scr", src, kCatalogueRows[33], d);
+    EXPECT_TRUE(d.empty()) << (d.empty() ? "" : d[0]);
+    return c;
+  }();
+  static const StoredScreen stored{compiled.definition.data(), compiled.definition.size(),
+                                   compiled.fieldTable.data()};
+  return stored;
+}
+
 struct EntryFixture : ProgramFixture {
-  // AM (33): 12 fields, the last 8 input; fields 1-4 display slots 1-4, 5-12 input slots 5-12.
   explicit EntryFixture(std::string_view script, int screen = 33) : ProgramFixture(script) {
     TestForm::reset();
+    for (int i = 33; i <= 41; ++i) program.catalogue.entries[i].stored = &testScreen();
     for (int i = 33; i <= 41; ++i) {
       program.catalogue.entries[i].handler = [this](int e) {
         return TestForm::handler(program, e);
