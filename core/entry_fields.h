@@ -12,6 +12,8 @@ struct FieldOutcome {
   bool changed = false;
 };
 
+// Decodes the current row's field table into ctx.fields.
+void decodeEntryFields(Program& p);
 CurrentField entryField(const Program& p, int number);
 // Draws field number in mode (1: zero amounts shown as 0).
 void drawEntryField(Program& p, int number, int mode);

@@ -323,6 +323,7 @@ restart:
   c.cursorField = 1;
   c.fieldCount = e.fieldCount();
   c.record = &p.records.screen;
+  decodeEntryFields(p);
 
   c.enterAnswer = callHandler(p, ev::kEnter);
   c.keyFlags = keyflag::kErase | keyflag::kPrint;
@@ -373,13 +374,15 @@ restart:
     if (hasInput) {
       FormRecord& bound = *c.record;
       p.records.screen.snapshot();
+      // A click that ends the entry has already made another field current.
+      int edited = c.cursorField;
       FieldOutcome out = enterEntryField(p);
       k = out.key;
       c.lastKey = k;
-      if (out.changed && c.cursorField != c.selectorField) {
+      if (out.changed && edited != c.selectorField) {
         setCalcMark(p);
         bound.modified = true;
-        if (&bound == &p.records.screen) snapshotField(p, c.cursorField);
+        if (&bound == &p.records.screen) snapshotField(p, edited);
         callHandler(p, ev::kRecompute);
         redrawChangedFields(p);
       }
@@ -448,6 +451,12 @@ restart:
           ++c.screenIndex;
           return 1;
         }
+        break;
+      case key::kKeypadPlus:
+      case key::kKeypadMinus:
+        // The field entry added or subtracted the amount: the same field is entered again.
+        if (hasInput) break;
+        v.beep();
         break;
       default:
         v.beep();

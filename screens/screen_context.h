@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "screens/field_entry.h"
+#include "screens/screen_text.h"
 #include "storage/form_record.h"
 
 namespace corv {
@@ -28,6 +30,7 @@ inline constexpr int kSaved = 8;
 inline constexpr int kSaveWanted = 9;
 inline constexpr int kErase = 10;
 }  // namespace ev
+static_assert(ev::kAccepted == kAcceptedEvent && ev::kShowField == kShowFieldEvent);
 
 // evEnter answers.
 inline constexpr int kEnterHasInstances = 2;
@@ -84,6 +87,11 @@ struct ScreenContext {
   bool cautionPending = true;
   // Set by F2 on a form with instances: the selector prompt opens the instance list at once.
   bool f2Restart = false;
+  // The running screen's decoded field table, the field being drawn or edited, and the
+  // field entry state the handlers read.
+  std::vector<CurrentField> fields;
+  CurrentField current;
+  FieldEntryState fieldEntry;
 
   std::string keyString() const { return std::string(key.data(), key.size()); }
 };
