@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "console/prompts.h"
-#include "core/main_loop.h"
-#include "core/program.h"
-#include "core/record_io.h"
+#include "core/run_program.h"
 #include "platform/fatal_error.h"
 #include "platform/headless_backend.h"
 #include "platform/key_script.h"
@@ -29,57 +27,6 @@ constexpr const char* kUsage =
     "       corv92 --init                     default side files into the current directory\n"
     "       corv92 --keys SCRIPT [--snap F]   headless scripted session\n"
     "       corv92 --help | --version\n";
-
-// Shows a fatal error as the program defines it: a beep, then the explanation lines and
-// the message from row 22.
-void showFatal(Program& p, const FatalError& e) {
-  Video& v = p.con.video;
-  v.beep();
-  int row = 22 - static_cast<int>(e.explanation().size());
-  if (row < 0) row = 0;
-  v.setAttribute(role::kNormal);
-  for (const std::string& line : e.explanation()) {
-    v.gotoXY(0, row++);
-    v.clearToEndOfLine();
-    v.writeAt(0, row - 1, line);
-  }
-  v.gotoXY(0, 22);
-  v.clearToEndOfLine();
-  v.writeAt(0, 22, e.what());
-}
-
-// A stop request: save the running screen as leaving it would, then end normally.
-void saveOnStop(Program& p) {
-  if (p.ret.open && p.ctx.record && p.ctx.entry && p.ctx.entry->kind() == 'S' &&
-      p.ctx.record->loaded) {
-    storeRecord(p, *p.ctx.record, 0);
-    saveTaxpayerIfChanged(p);
-  }
-}
-
-int runProgram(Backend& backend, const std::vector<std::string>& args) {
-  auto program = std::make_unique<Program>(backend);
-  Program& p = *program;
-  try {
-    startProgram(p, args);
-    runMainLoop(p);
-  } catch (const ProgramExit& e) {
-    backend.present(p.model);
-    return e.status;
-  } catch (const StopRequested&) {
-    saveOnStop(p);
-    terminateProgram(p, 0);
-    return 0;
-  } catch (const FatalError& e) {
-    showFatal(p, e);
-    backend.present(p.model);
-    terminateProgram(p, 0);
-    backend.shutdown();
-    for (const std::string& line : e.explanation()) std::fprintf(stderr, "%s\n", line.c_str());
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
-}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 #include "core/main_loop.h"
 #include "core/program.h"
 #include "core/record_io.h"
+#include "core/run_program.h"
 #include "platform/headless_backend.h"
 #include "screens/screen_source.h"
 
@@ -378,6 +379,36 @@ TEST(MenuCommandsTest, GoToScreensAndQueuedKeys) {
       EXPECT_EQ(f.program.ctx.screenIndex, c.screen) << c.script;
     }
   }
+}
+
+}  // namespace
+}  // namespace corv
+
+namespace corv {
+namespace {
+
+// Asks the program to stop (as SIGTERM does) once its script has run out.
+class StoppingBackend : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  InputEvent waitEvent(const ScreenModel& model) override {
+    if (scriptDone()) throw StopRequested{};
+    return HeadlessBackend::waitEvent(model);
+  }
+};
+
+TEST(StopTest, StopRequestSavesTheRunningScreenAndEndsNormally) {
+  StoppingBackend backend(parseKeyScript("ESC F10 \"s\" \"a\" \"DEMO\" ENTER \"21\" TAB"),
+                          "/dev/null");
+  Program p(backend);
+  p.catalogue.entries[33].handler = [](int) { return 1; };
+  p.catalogue.entries[33].stored = &testScreen();
+  EXPECT_EQ(runProgram(p, {}), 0);
+  ASSERT_TRUE(p.ret.store);
+  MemoryRecordStore& store = static_cast<MemoryRecordStore&>(*p.ret.store);
+  ASSERT_EQ(store.records.count("A010  "), 1u);
+  EXPECT_EQ(store.records["A010  "].slots[5], 21);
+  EXPECT_EQ(store.records.count("0010  "), 1u);  // the calculation mark was saved too
 }
 
 }  // namespace
