@@ -14,10 +14,7 @@
 #include "platform/fatal_error.h"
 #include "platform/headless_backend.h"
 #include "platform/key_script.h"
-#if __has_include("platform/terminal_backend.h")
 #include "platform/terminal_backend.h"
-#define CORV_HAVE_TERMINAL 1
-#endif
 
 namespace corv {
 namespace {
@@ -81,15 +78,10 @@ int mainImpl(int argc, char** argv) {
       return 2;
     }
   }
-#ifdef CORV_HAVE_TERMINAL
   TerminalBackend backend;
   int status = runProgram(backend, args);
   backend.shutdown();
   return status;
-#else
-  std::fputs("corv92: no terminal back end in this build\n", stderr);
-  return 1;
-#endif
 }
 
 }  // namespace
