@@ -7,7 +7,7 @@ namespace corv {
 
 int loadRecord(Program& p, FormRecord& r, std::string_view code) {
   if (!p.ret.store) {
-    std::string key = recordKey(code);
+    std::string key = recordKeyText(code);
     std::copy(key.begin(), key.end(), r.key.begin());
     r.clear();
     r.loaded = true;

@@ -4,7 +4,7 @@
 
 namespace corv {
 
-std::string recordKey(std::string_view code) {
+std::string recordKeyText(std::string_view code) {
   std::string k(code.substr(0, 6));
   k.resize(6, ' ');
   return k;
@@ -18,7 +18,7 @@ bool isBlank(const FormRecord& r) {
 }  // namespace
 
 int MemoryRecordStore::getRec(FormRecord& r, std::string_view code) {
-  std::string key = recordKey(code);
+  std::string key = recordKeyText(code);
   std::copy(key.begin(), key.end(), r.key.begin());
   r.clear();
   r.loaded = true;

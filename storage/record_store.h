@@ -30,7 +30,7 @@ class RecordStore {
 };
 
 // Formats a record code as its six-character key.
-std::string recordKey(std::string_view code);
+std::string recordKeyText(std::string_view code);
 
 class MemoryRecordStore : public RecordStore {
  public:

@@ -1,0 +1,62 @@
+#include "storage/preparer_file.h"
+
+#include <cstring>
+
+#include "storage/block.h"
+#include "storage/file_error.h"
+
+namespace corv {
+namespace {
+
+constexpr size_t kSlotBytes = kPreparerSlots * 4;
+static_assert(kSlotBytes + kPreparerStringSize == kPreparerEntrySize);
+
+uint64_t entryOffset(int n) {
+  return uint64_t(n - 1) * kPreparerEntrySize;
+}
+
+}  // namespace
+
+void PreparerFile::openPreparerFile() {
+  if (!file_.open(inDirectory(directory_, kPreparerFileName), OpenMode::kReadWrite)) {
+    fatalFileError("1000: Can't open Preparer File: \"%s\"", kPreparerFileName);
+  }
+}
+
+bool PreparerFile::GetPrp(int n) {
+  entry.slots[preparer::kNumberSlot] = 0;
+  if (n >= 1 && n <= kPreparerCount) {
+    if (!file_.isOpen()) fatalFileError("1060: lseek() error %d in GetPrp()", -1);
+    uint8_t bytes[kPreparerEntrySize];
+    ssize_t got = file_.readAt(bytes, sizeof bytes, entryOffset(n));
+    if (got != ssize_t(kPreparerEntrySize)) {
+      fatalFileError("1061: Error %d in GetPrp()", static_cast<int>(got));
+    }
+    for (int s = 0; s < kPreparerSlots; ++s)
+      entry.slots[s] = static_cast<Amount>(get32(bytes + 4 * s));
+    std::memcpy(entry.strings.data(), bytes + kSlotBytes, kPreparerStringSize);
+    // The area keeps its final NUL whatever the file holds there.
+    entry.strings.back() = '\0';
+  } else {
+    n = 0;
+  }
+  if (n == 0 || entry.slots[preparer::kNumberSlot] == 0) ClearPrp();
+  current = n;
+  return entry.slots[preparer::kNumberSlot] == n;
+}
+
+void PreparerFile::PutPrp() {
+  if (current < 1 || current > kPreparerCount || !file_.isOpen()) {
+    fatalFileError("1062: lseek() error %d in PutPrp()", -1);
+  }
+  uint8_t bytes[kPreparerEntrySize];
+  for (int s = 0; s < kPreparerSlots; ++s)
+    put32(bytes + 4 * s, static_cast<uint32_t>(entry.slots[s]));
+  std::memcpy(bytes + kSlotBytes, entry.strings.data(), kPreparerStringSize);
+  ssize_t put = file_.writeAt(bytes, sizeof bytes, entryOffset(current));
+  if (put != ssize_t(kPreparerEntrySize)) {
+    fatalFileError("1063: write() error %d in PutPrp()", static_cast<int>(put));
+  }
+}
+
+}  // namespace corv

@@ -1,0 +1,247 @@
+#include "storage/records.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "storage/file_error.h"
+#include "storage/key_index.h"
+
+namespace corv {
+namespace {
+
+constexpr size_t kDataEnd = kSubRecordDataOffset + kSubRecordDataSize;
+constexpr uint8_t kFirstSequence = '0';
+constexpr int kOneByteSlotCodes = 250;
+
+bool keyMatches(const Block& block, const std::array<char, 6>& key) {
+  return std::memcmp(block.data(), key.data(), key.size()) == 0;
+}
+
+// Reads the record stream of a chain, crossing into the next block of the chain whenever
+// the current data field is used up, and fills the buffer's Nextp as it goes.
+class StreamReader {
+ public:
+  StreamReader(BlockFile& file, FormRecord& record) : file_(file), record_(record) {}
+
+  uint8_t next() {
+    if (position_ == kDataEnd) nextBlock();
+    return file_.subRecord[position_++];
+  }
+
+  uint32_t next32() {
+    uint8_t bytes[4];
+    for (uint8_t& b : bytes) b = next();
+    return get32(bytes);
+  }
+
+ private:
+  void nextBlock() {
+    Block& block = file_.subRecord;
+    BlockNumber link = get16(&block[kSrNextOffset]);
+    if (link == 0 || (link & 0x8000) || link == 1) fatalFileError("1020: U: Insuff sub-rec");
+    if (chain_ + 1 >= kMaxRecordBlocks) fatalFileError("1023: U: Sub-rec seq err");
+    record_.nextp[++chain_] = link;
+    file_.readBlock(link, block);
+    if (block[kSequenceOffset] != sequence_) fatalFileError("1023: U: Sub-rec seq err");
+    ++sequence_;
+    if (!keyMatches(block, record_.key)) fatalFileError("1024: U: Unequal key");
+    position_ = kSubRecordDataOffset;
+  }
+
+  BlockFile& file_;
+  FormRecord& record_;
+  size_t position_ = kSubRecordDataOffset;
+  int chain_ = 0;
+  uint8_t sequence_ = kFirstSequence + 1;
+};
+
+void readSlots(StreamReader& in, FormRecord& record) {
+  for (;;) {
+    uint8_t code = in.next();
+    if (code == kStreamEnd) return;
+    int slot = code;
+    if (code >= kOneByteSlotCodes) slot = in.next() + kOneByteSlotCodes * (code - 249);
+    if (slot >= record.slotCount()) fatalFileError("1015: G: Num SS too large");
+    record.slots[slot] = static_cast<Amount>(in.next32());
+  }
+}
+
+void readStrings(StreamReader& in, FormRecord& record) {
+  // The last byte of the area is its NUL: characters go to positions before it.
+  const size_t limit = record.strings.size() - 1;
+  size_t position = 0;
+  for (;;) {
+    uint8_t b = in.next();
+    if (b == kStreamEnd) return;
+    if (b == kSpaceRun) {
+      size_t run = in.next();
+      if (position + run > limit) fatalFileError("1016: Str SS too large");
+      position += run;  // ClearRec left those positions blank
+    } else {
+      if (position >= limit) fatalFileError("1016: Str SS too large");
+      record.strings[position++] = static_cast<char>(b);
+    }
+  }
+}
+
+void appendSlots(const FormRecord& record, std::vector<uint8_t>& out) {
+  for (int j = 0; j < record.slotCount(); ++j) {
+    Amount value = record.slots[j];
+    if (value == 0) continue;
+    if (j < kOneByteSlotCodes) {
+      out.push_back(static_cast<uint8_t>(j));
+    } else {
+      out.push_back(static_cast<uint8_t>(249 + j / kOneByteSlotCodes));
+      out.push_back(static_cast<uint8_t>(j % kOneByteSlotCodes));
+    }
+    uint8_t bytes[4];
+    put32(bytes, static_cast<uint32_t>(value));
+    out.insert(out.end(), bytes, bytes + 4);
+  }
+}
+
+void appendStrings(const FormRecord& record, std::vector<uint8_t>& out) {
+  const std::vector<char>& s = record.strings;
+  const size_t end = std::find(s.begin(), s.end(), '\0') - s.begin();
+  size_t i = 0;
+  while (i < end) {
+    if (s[i] != ' ') {
+      out.push_back(static_cast<uint8_t>(s[i++]));
+      continue;
+    }
+    size_t run = 0;
+    while (i + run < end && s[i + run] == ' ') ++run;
+    if (i + run == end) break;  // trailing blanks are not stored
+    i += run;
+    while (run > 2) {
+      size_t n = std::min<size_t>(run, 255);
+      out.push_back(kSpaceRun);
+      out.push_back(static_cast<uint8_t>(n));
+      run -= n;
+    }
+    out.insert(out.end(), run, ' ');
+  }
+}
+
+// A record's first block, once it has one, is what its index entry points to.
+void ensureFirstBlock(BlockFile& file, FormRecord& record) {
+  if (record.nextp[0] != 0) return;
+  record.nextp[0] = file.recAllocate();
+  KeyEntry entry;
+  entry.key = record.key;
+  entry.block = record.nextp[0];
+  keyInsert(file, entry);
+}
+
+}  // namespace
+
+std::array<char, 6> recordKey(std::string_view code) {
+  std::array<char, 6> key;
+  key.fill(' ');
+  for (size_t i = 0; i < key.size() && i < code.size() && code[i] != '\0'; ++i) key[i] = code[i];
+  return key;
+}
+
+void ClearRec(FormRecord& record) {
+  record.clear();
+}
+
+std::vector<uint8_t> encodeRecordStream(const FormRecord& record) {
+  std::vector<uint8_t> out;
+  appendSlots(record, out);
+  out.push_back(kStreamEnd);
+  appendStrings(record, out);
+  out.push_back(kStreamEnd);
+  return out;
+}
+
+bool GetRec(BlockFile& file, FormRecord& record, std::string_view code) {
+  ClearRec(record);
+  record.loaded = true;
+  record.key = recordKey(code);
+  KeyEntry entry;
+  entry.key = record.key;
+  if (keySearch(file, entry) != 0) return false;
+
+  // The header is never part of a record, and no chain starts beyond the linkable blocks.
+  BlockNumber first = entry.block;
+  if (first < 2 || first > kMaxBlockNumber) fatalFileError("1014: Key error in GetRec()");
+  record.nextp[0] = first;
+  Block& block = file.subRecord;
+  file.readBlock(first, block);
+  if (block[kSequenceOffset] != kFirstSequence) fatalFileError("1013: G: sub-rec seq err");
+  if (!keyMatches(block, record.key)) fatalFileError("1014: Key error in GetRec()");
+
+  StreamReader in(file, record);
+  readSlots(in, record);
+  readStrings(in, record);
+  if (get16(&block[kSrNextOffset]) != 0) fatalFileError("1017: G: Final SrNext!=0");
+  record.exists = true;
+  return true;
+}
+
+void PutRec(BlockFile& file, FormRecord& record, bool force) {
+  if (!record.loaded) fatalFileError("1030: P: GetRec() not called before PutRec()");
+  if (!force && !record.modified) return;
+  record.exists = true;
+  if (record.slotCount() > kMaxSlotCount) fatalFileError("1031: P: Num rec too large");
+
+  const std::vector<uint8_t> stream = encodeRecordStream(record);
+  const size_t blocks =
+      std::max<size_t>(1, (stream.size() + kSubRecordDataSize - 1) / kSubRecordDataSize);
+  if (blocks > size_t(kMaxRecordBlocks)) fatalFileError("1031: P: Num rec too large");
+  const bool carriesData = stream.size() > 2;
+
+  Block& block = file.subRecord;
+  std::memcpy(block.data(), record.key.data(), record.key.size());
+  block[kSequenceOffset] = kFirstSequence;
+  size_t i = 0;
+  for (size_t k = 0; k < blocks; ++k) {
+    size_t from = k * kSubRecordDataSize;
+    size_t n = std::min(kSubRecordDataSize, stream.size() - from);
+    std::memcpy(&block[kSubRecordDataOffset], stream.data() + from, n);
+    if (k + 1 < blocks) {
+      ensureFirstBlock(file, record);
+      if (record.nextp[i + 1] == 0) record.nextp[i + 1] = file.recAllocate();
+      put16(&block[kSrNextOffset], record.nextp[i + 1]);
+      file.recPut(record.nextp[i], block);
+      ++i;
+      ++block[kSequenceOffset];
+      continue;
+    }
+    put16(&block[kSrNextOffset], 0);
+    if (carriesData) {
+      ensureFirstBlock(file, record);
+      std::fill(block.begin() + kSubRecordDataOffset + n, block.begin() + kDataEnd, kBlockFiller);
+      file.recPut(record.nextp[i], block);
+      ++i;
+    } else {
+      if (record.nextp[0] != 0) {
+        KeyEntry entry;
+        entry.key = record.key;
+        keyDelete(file, entry);
+      }
+      record.exists = false;
+    }
+  }
+  for (size_t k = i; k < record.nextp.size() && record.nextp[k] != 0; ++k) {
+    file.recFree(record.nextp[k]);
+    record.nextp[k] = 0;
+  }
+}
+
+void EraRec(BlockFile& file, FormRecord& record) {
+  if (!record.loaded) fatalFileError("1051: GetRec() not called before EraRec()");
+  if (record.nextp[0] != 0) {
+    KeyEntry entry;
+    entry.key = record.key;
+    if (keyDelete(file, entry) == 0) fatalFileError("1052: keyDelete() error EraRec()");
+    if (entry.block != record.nextp[0]) fatalFileError("1053: Sr.SrNext!=Nextp[0] in EraRec()");
+    for (size_t k = 0; k < record.nextp.size() && record.nextp[k] != 0; ++k) {
+      file.recFree(record.nextp[k]);
+    }
+  }
+  ClearRec(record);
+}
+
+}  // namespace corv

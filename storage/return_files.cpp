@@ -1,0 +1,79 @@
+#include "storage/return_files.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+
+#include "platform/files.h"
+
+namespace corv {
+namespace {
+
+bool hasReturnExtension(std::string_view file) {
+  return file.size() > 4 &&
+         (file.substr(file.size() - 4) == ".T92" || file.substr(file.size() - 4) == ".t92");
+}
+
+}  // namespace
+
+bool checkReturnName(std::string_view name) {
+  // A slash separates directories here, as the backslash and the colon did on DOS.
+  return name.find_first_of(":\\/. ") == std::string_view::npos;
+}
+
+ReturnList gatherReturnNames(const std::string& directory) {
+  ReturnList list;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return list;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view file = entry->d_name;
+    if (!hasReturnExtension(file)) continue;
+    std::string_view name = file.substr(0, file.size() - 4);
+    // A name the user could not type would open another file than the one listed.
+    if (name.empty() || name.size() > kReturnNameSize || !checkReturnName(name)) continue;
+    std::string padded(name);
+    padded.resize(kReturnNameSize, ' ');
+    // The same name with both extension cases is listed once.
+    if (std::find(list.names.begin(), list.names.end(), padded) != list.names.end()) continue;
+    if (int(list.names.size()) == kMaxListedReturns) {
+      list.tooMany = true;
+      break;
+    }
+    list.names.push_back(padded);
+  }
+  closedir(dir);
+  std::sort(list.names.begin(), list.names.end());
+  return list;
+}
+
+std::string existingReturnPath(const std::string& directory, std::string_view name) {
+  std::string upper = inDirectory(directory, returnPath(name));
+  if (fileExists(upper)) return upper;
+  bool appended = false;
+  returnPath(name, &appended);
+  if (!appended) return "";
+  std::string lower = upper.substr(0, upper.size() - 4) + ".t92";
+  return fileExists(lower) ? lower : "";
+}
+
+CopyResult copyReturnFile(const BlockFile& file, const std::string& targetPath) {
+  File target;
+  if (!target.open(targetPath, OpenMode::kCreateOrTruncate)) return CopyResult::kCantOpen;
+  Block piece;
+  for (uint64_t offset = 0;; offset += kBlockSize) {
+    ssize_t got = file.file().readAt(piece.data(), kBlockSize, offset);
+    if (got < 0) return CopyResult::kIoError;
+    if (got == 0) break;
+    if (target.write(piece.data(), size_t(got)) != got) return CopyResult::kIoError;
+  }
+  if (!target.sync() || !target.close()) return CopyResult::kIoError;
+  return CopyResult::kCopied;
+}
+
+bool deleteReturnFile(BlockFile& file) {
+  std::string path = file.path();
+  file.closeReturnFile();
+  return !path.empty() && removeFile(path);
+}
+
+}  // namespace corv
