@@ -15,6 +15,7 @@
 #include "platform/headless_backend.h"
 #include "platform/key_script.h"
 #include "platform/terminal_backend.h"
+#include "storage/side_files.h"
 
 namespace corv {
 namespace {
@@ -43,7 +44,14 @@ int mainImpl(int argc, char** argv) {
     std::puts("corv92 (Corvalis/1040) 1992 v1.0");
     return 0;
   }
-  if (!args.empty() && args[0] == "--init") return 0;
+  if (!args.empty() && args[0] == "--init") {
+    SideFilesResult r = writeDefaultSideFiles("");
+    if (!r.error.empty()) {
+      std::fprintf(stderr, "corv92: %s\n", r.error.c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (!args.empty() && args[0] == "--keys") {
     if (args.size() < 2) {
       std::fputs(kUsage, stderr);

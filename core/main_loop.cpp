@@ -68,11 +68,11 @@ std::string formatDate(int month, int day, int year) {
 
 void applyColours(Program& p) {
   Video& v = p.con.video;
-  const DisplayOptions& o = p.options;
+  const Options& o = p.options;
   v.setMethod(o.outputMethod == '2'   ? OutputMethod::kSynchronised
               : o.outputMethod == '3' ? OutputMethod::kDirect
                                       : OutputMethod::kBios);
-  const auto& set = (v.monochrome || o.monochromeChar == '2') ? o.monochrome : o.colour;
+  const auto& set = o.attributeSet(v.monochrome);
   for (int i = 0; i < 14; ++i) {
     int fg = set[i] & 0x0F;
     int bg = (set[i] >> 4) & 0x0F;
@@ -106,6 +106,7 @@ void startProgram(Program& p, const std::vector<std::string>& args) {
   v.saveCursorShape(kCursorOverwrite);
   v.init();
   p.con.input.initInput();
+  p.options = loadOptions(p.directory);
   applyColours(p);
   v.hideCursor();
   for (const std::string& a : args) {
@@ -120,6 +121,7 @@ void startProgram(Program& p, const std::vector<std::string>& args) {
   char t[8];
   std::snprintf(t, sizeof t, "%02d:%02d", now.hour % 100, now.minute % 100);
   p.nowTime = t;
+  p.preparers.openPreparerFile();
   p.ctx.screenIndex = 0;
   p.ret.open = false;
   p.ctx.selector = ' ';
@@ -475,6 +477,7 @@ int exitScreen(Program& p, int event) {
 
 void terminateProgram(Program& p, int status) {
   closeReturn(p);
+  p.preparers.close();
   p.con.video.gotoXY(0, 23);
   p.con.video.showCursor();
   if (status != 0) throw ProgramExit{status > 0 ? 0 : -status};

@@ -18,7 +18,10 @@
 #include "platform/backend.h"
 #include "platform/screen_model.h"
 #include "screens/screen_context.h"
+#include "storage/block_file.h"
 #include "storage/form_record.h"
+#include "storage/options_file.h"
+#include "storage/preparer_file.h"
 #include "storage/record_store.h"
 
 namespace corv {
@@ -29,19 +32,13 @@ struct ProgramExit {
   int status;
 };
 
-// The colour and output options start-up applies.
-struct DisplayOptions {
-  std::array<uint8_t, 14> colour = kDefaultAttributes;
-  std::array<uint8_t, 14> monochrome = kDefaultAttributes;
-  char outputMethod = '1';
-  char monochromeChar = '1';
-};
-
-// The open tax return as the spine sees it.
+// The open tax return: the return-selected flag, the name as chosen, the block file and
+// its records.
 struct OpenReturn {
+  explicit OpenReturn(const std::string& directory) : file(directory) {}
   bool open = false;
   std::string name;
-  // The open return's records.
+  BlockFile file;
   std::unique_ptr<RecordStore> store;
   // The taxpayer record as last written, to tell whether it must be written again.
   std::vector<Amount> taxpayerSlotsWritten;
@@ -52,7 +49,8 @@ struct OpenReturn {
 inline constexpr int kCalcMarkPosition = 413;
 
 struct Program {
-  explicit Program(Backend& backend);
+  // directory: the working directory of the returns and side files ("" = current).
+  explicit Program(Backend& backend, std::string directory = "");
 
   Backend& backend;
   ScreenModel model;
@@ -60,9 +58,11 @@ struct Program {
   Menu menu{con};
   Catalogue catalogue;
   ScreenContext ctx;
+  std::string directory;
   RecordBuffers records;
-  OpenReturn ret;
-  DisplayOptions options;
+  OpenReturn ret{directory};
+  Options options = defaultOptions();
+  PreparerFile preparers{directory};
   FormEnv env{ctx, records, con};
 
   std::string today;    // "MM/DD/YY"

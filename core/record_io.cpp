@@ -1,7 +1,13 @@
 #include "core/record_io.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+
+#include "console/prompts.h"
+#include "storage/return_file_store.h"
+#include "storage/return_files.h"
+#include "storage/return_list.h"
 
 namespace corv {
 
@@ -28,18 +34,53 @@ void eraseStoredRecord(Program& p, FormRecord& r) {
   }
 }
 
-void openReturn(Program& p, const std::string& name) {
-  if (p.ret.name != name || !p.ret.store) p.ret.store = std::make_unique<MemoryRecordStore>();
+namespace {
+void rememberTaxpayerWritten(Program& p) {
+  p.ret.taxpayerSlotsWritten = p.records.taxpayer.slots;
+  p.ret.taxpayerStringsWritten = p.records.taxpayer.strings;
+}
+}  // namespace
+
+bool openReturn(Program& p, const std::string& name) {
+  closeReturn(p);
+  OpenStatus status = p.ret.file.openReturnFile(name, [&p](const std::string& path) {
+    return yesNo(p.con, 18, "Tax return file \"" + path + "\" not found, create it") == 1;
+  });
+  if (status == OpenStatus::kCantCreate) {
+    messageBox(p.con, "Can't create file \"" + returnPath(name) + "\"");
+    return false;
+  }
+  if (status == OpenStatus::kDeclined) return false;
+  p.ret.store = std::make_unique<ReturnFileStore>(p.ret.file);
   p.env.store = p.ret.store.get();
   p.ret.open = true;
   p.ret.name = name;
-  loadRecord(p, p.records.taxpayer, "0010");
-  p.ret.taxpayerSlotsWritten = p.records.taxpayer.slots;
-  p.ret.taxpayerStringsWritten = p.records.taxpayer.strings;
+  bool found = loadRecord(p, p.records.taxpayer, kTaxpayerCode) != 0;
+  rememberTaxpayerWritten(p);
+  if (!found) {
+    int tpi = p.catalogue.find("TPI");
+    if (tpi >= 0) p.ctx.screenIndex = tpi;
+  }
+  return true;
+}
+
+bool chooseReturn(Program& p) {
+  closeReturn(p);
+  bool chosen = runReturnList(p.con, p.directory,
+                              [&p](const std::string& name) { return openReturn(p, name); });
+  if (!chosen) {
+    p.records.taxpayer.clear();
+    return false;
+  }
+  drawBanner(p);
+  return true;
 }
 
 void closeReturn(Program& p) {
   p.ret.open = false;
+  p.env.store = nullptr;
+  p.ret.store.reset();
+  if (p.ret.file.isOpen()) p.ret.file.closeReturnFile();
 }
 
 void saveTaxpayerIfChanged(Program& p) {
@@ -47,14 +88,18 @@ void saveTaxpayerIfChanged(Program& p) {
   FormRecord& t = p.records.taxpayer;
   if (t.slots == p.ret.taxpayerSlotsWritten && t.strings == p.ret.taxpayerStringsWritten) return;
   storeRecord(p, t, 1);
-  p.ret.taxpayerSlotsWritten = t.slots;
-  p.ret.taxpayerStringsWritten = t.strings;
+  rememberTaxpayerWritten(p);
 }
 
 void drawBanner(Program& p) {
   if (!p.ret.open) return;
+  char line[96];
+  std::string name = p.ret.name;
+  name.resize(9, ' ');
+  std::string taxpayer(p.records.taxpayer.text(kTaxpayerNamePosition, kTaxpayerNameWidth));
+  std::snprintf(line, sizeof line, "%s  %-45.45s", name.c_str(), taxpayer.c_str());
   p.con.video.setAttribute(role::kNormal);
-  p.con.video.writeAt(0, 2, "Tax return: " + p.ret.name, 80);
+  p.con.video.writeAt(0, 2, line);
 }
 
 }  // namespace corv

@@ -1,6 +1,6 @@
-// Record input and output of the open return as the screens use it: load a record by
-// key, store it when modified (or forced), erase it; open and close a return. Kept in
-// memory until the return file takes over.
+// The open return as the screens use it: loading a record by key, storing it when modified
+// (or forced), erasing it; choosing, opening and closing the return; the current-return
+// line on row 2.
 #pragma once
 
 #include <string>
@@ -17,13 +17,21 @@ void storeRecord(Program& p, FormRecord& r, int force);
 // EraRec: removes the stored record and empties the buffer.
 void eraseStoredRecord(Program& p, FormRecord& r);
 
-// Opens (creating when new) the return of that name and loads its taxpayer record.
-void openReturn(Program& p, const std::string& name);
-// The open return is taken as closed.
+// The tax return list: true when a return was chosen (and opened).
+bool chooseReturn(Program& p);
+// Opens the named return, creating it after the question when it is missing; loads its
+// taxpayer record, and for a new return makes the taxpayer screen current. True when the
+// return is now selected.
+bool openReturn(Program& p, const std::string& name);
+// The open return is taken as closed (its file is closed).
 void closeReturn(Program& p);
 // Writes the taxpayer record when it changed since it was last written.
 void saveTaxpayerIfChanged(Program& p);
-// Row 2: the open return's banner line.
+// Row 2: the current name padded to 9, two spaces, the taxpayer's name (45 characters).
 void drawBanner(Program& p);
+
+inline constexpr const char* kTaxpayerCode = "0010";
+inline constexpr int kTaxpayerNamePosition = 31;
+inline constexpr int kTaxpayerNameWidth = 45;
 
 }  // namespace corv

@@ -11,9 +11,13 @@ int ReturnFileStore::getRec(FormRecord& r, std::string_view code) {
   return GetRec(file_, r, code) ? 1 : 0;
 }
 
-void ReturnFileStore::putRec(FormRecord& r, int force) { PutRec(file_, r, force != 0); }
+void ReturnFileStore::putRec(FormRecord& r, int force) {
+  PutRec(file_, r, force != 0);
+}
 
-void ReturnFileStore::eraRec(FormRecord& r) { EraRec(file_, r); }
+void ReturnFileStore::eraRec(FormRecord& r) {
+  EraRec(file_, r);
+}
 
 std::vector<std::string> ReturnFileStore::keys(std::string_view prefix) {
   std::vector<std::string> out;

@@ -5,8 +5,11 @@
 #include "core/program.h"
 #include "core/record_io.h"
 #include "core/run_program.h"
+#include "platform/fatal_error.h"
 #include "platform/headless_backend.h"
 #include "screens/screen_source.h"
+#include "storage/return_file_store.h"
+#include "tests/core/program_fixture.h"
 
 namespace corv {
 namespace {
@@ -58,25 +61,6 @@ TEST(DateTest, YearModulo100) {
   EXPECT_EQ(formatDate(3, 4, 2000), "03/04/00");
 }
 
-struct ProgramFixture {
-  explicit ProgramFixture(std::string_view script)
-      : backend(parseKeyScript(script), "/dev/null"), program(backend) {}
-  // Runs start-up with args and the main loop until the script runs out.
-  int run(std::vector<std::string> args = {}, int startScreen = 0) {
-    try {
-      startProgram(program, args);
-      program.ctx.screenIndex = startScreen;
-      runMainLoop(program);
-    } catch (const ScriptExhausted&) {
-      return 3;
-    } catch (const ProgramExit& e) {
-      return e.status;
-    }
-  }
-  HeadlessBackend backend;
-  Program program;
-};
-
 TEST(ColoursTest, InvisibleAttributesKeepTheirValueAndSwitchesSelectMonochrome) {
   struct Case {
     std::vector<std::string> args;
@@ -85,10 +69,13 @@ TEST(ColoursTest, InvisibleAttributesKeepTheirValueAndSwitchesSelectMonochrome) 
                {{"-x"}, false}, {{"name", "/B"}, false}, {{"-x", "/B"}, true}};
   for (const auto& c : cases) {
     ProgramFixture f("");
-    f.program.options.colour[0] = 0x1E;
-    f.program.options.colour[2] = 0x77;  // invisible: stays
-    f.program.options.colour[4] = 0x08;  // grey on black counts as invisible
-    f.program.options.monochrome[0] = 0x0F;
+    Options o = defaultOptions();
+    o.colourAttributes[0] = 0x1E;
+    o.colourAttributes[2] = 0x77;  // invisible: stays
+    o.colourAttributes[4] = 0x08;  // grey on black counts as invisible
+    o.monochromeAttributes[0] = 0x0F;
+    std::filesystem::remove(f.dir.path() + "/TOPTN.DAT");
+    saveOptions(o, f.dir.path());
     f.run(c.args);
     const Video& v = f.program.con.video;
     EXPECT_EQ(v.attributeOf(0), c.mono ? 0x0F : 0x1E);
@@ -96,6 +83,14 @@ TEST(ColoursTest, InvisibleAttributesKeepTheirValueAndSwitchesSelectMonochrome) 
       EXPECT_EQ(v.attributeOf(2), kDefaultAttributes[2]);
       EXPECT_EQ(v.attributeOf(4), kDefaultAttributes[4]);
     }
+  }
+}
+
+TEST(StartUpTest, MissingSideFilesAreFatal) {
+  for (const char* file : {"TOPTN.DAT", "TPREP.DAT"}) {
+    ProgramFixture f("");
+    std::filesystem::remove(f.dir.path() + "/" + file);
+    EXPECT_THROW(f.run(), FatalError) << file;
   }
 }
 
@@ -191,7 +186,8 @@ struct EntryFixture : ProgramFixture {
     }
     program.ctx.cautionPending = false;
     startProgram(program, {});
-    openReturn(program, "DEMO");
+    createReturn("DEMO");
+    EXPECT_TRUE(openReturn(program, "DEMO"));
     program.ctx.screenIndex = screen;
   }
   int go() {
@@ -202,11 +198,6 @@ struct EntryFixture : ProgramFixture {
     } catch (const ProgramExit& e) {
       return e.status;
     }
-  }
-  std::string row(int r) const {
-    std::string s;
-    for (int c = 0; c < 80; ++c) s += static_cast<char>(program.model.at(c, r).ch);
-    return s;
   }
   bool stored(const char* key) const { return !program.ret.store->keys(key).empty(); }
 };
@@ -245,8 +236,10 @@ TEST(EntryLoopTest, RefusedLeaveShowsHintOnlyForUnstoredRecord) {
   for (const auto& c : cases) {
     EntryFixture f("\"5\" PGDN");
     if (c.storedBefore) {
-      static_cast<MemoryRecordStore&>(*f.program.ret.store).records["A010  "] = {
-          std::vector<Amount>(130, 0), "x"};
+      FormRecord r(130, 769, true);
+      f.program.ret.store->getRec(r, "A010");
+      r.at(2) = 'x';
+      f.program.ret.store->putRec(r, 1);
     }
     TestForm::mayLeave = 0;
     f.go();
@@ -334,7 +327,7 @@ TEST(MenuCommandsTest, GuardsShowTheirMessages) {
     const char* message;
   } cases[] = {
       {0, false, "F10 \"p\" \"c\"", "THIS SCREEN HAS NO FORM TO PRINT"},
-      {33, false, "ENTER ESC F10 \"p\" \"c\"", "MUST SELECT A TAX RETURN IN ORDER TO PRINT"},
+      {33, false, "ESC ESC F10 \"p\" \"c\"", "MUST SELECT A TAX RETURN IN ORDER TO PRINT"},
       {0, false, "F10 \"p\" \"f\"", "MUST SELECT A TAX RETURN IN ORDER TO PRINT"},
       {33, true, "F10 \"o\" \"a\"", "THERE MAY BE ONLY ONE INSTANCE OF THIS FORM"},
       {0, false, "F10 \"o\" \"e\"", "NO ACTIVE RECORD TO ERASE"},
@@ -346,7 +339,10 @@ TEST(MenuCommandsTest, GuardsShowTheirMessages) {
     }
     f.program.ctx.cautionPending = false;
     startProgram(f.program, {});
-    if (c.open) openReturn(f.program, "DEMO");
+    if (c.open) {
+      f.createReturn("DEMO");
+      openReturn(f.program, "DEMO");
+    }
     f.program.ctx.screenIndex = c.screen;
     try {
       runMainLoop(f.program);
@@ -398,17 +394,26 @@ class StoppingBackend : public HeadlessBackend {
 };
 
 TEST(StopTest, StopRequestSavesTheRunningScreenAndEndsNormally) {
-  StoppingBackend backend(parseKeyScript("ESC F10 \"s\" \"a\" \"DEMO\" ENTER \"21\" TAB"),
-                          "/dev/null");
-  Program p(backend);
+  // The new return is created after the question, which starts on the taxpayer screen:
+  // the menu then goes to Schedule A.
+  StoppingBackend backend(
+      parseKeyScript("ESC F10 \"s\" \"a\" \"DEMO\" ENTER \"y\" F10 \"s\" \"a\" \"21\" TAB"),
+      "/dev/null");
+  TempDir dir;
+  writeDefaultSideFiles(dir.path());
+  Program p(backend, dir.path());
   p.catalogue.entries[33].handler = [](int) { return 1; };
   p.catalogue.entries[33].stored = &testScreen();
   EXPECT_EQ(runProgram(p, {}), 0);
-  ASSERT_TRUE(p.ret.store);
-  MemoryRecordStore& store = static_cast<MemoryRecordStore&>(*p.ret.store);
-  ASSERT_EQ(store.records.count("A010  "), 1u);
-  EXPECT_EQ(store.records["A010  "].slots[5], 21);
-  EXPECT_EQ(store.records.count("0010  "), 1u);  // the calculation mark was saved too
+  // The file was closed; open it again and look.
+  BlockFile file(dir.path());
+  ASSERT_EQ(file.openReturnFile("DEMO", [](const std::string&) { return false; }),
+            OpenStatus::kOpened);
+  ReturnFileStore store(file);
+  FormRecord r(130, 769, true);
+  ASSERT_EQ(store.getRec(r, "A010"), 1);
+  EXPECT_EQ(r.slots[5], 21);
+  EXPECT_EQ(store.keys("0010").size(), 1u);  // the calculation mark was saved too
 }
 
 }  // namespace
