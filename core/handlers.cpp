@@ -4,6 +4,9 @@
 #include "core/catalogue.h"
 #include "core/main_loop.h"
 #include "core/program.h"
+#include "forms/complete_calculation.h"
+#include "forms/form1040.h"
+#include "forms/taxpayer.h"
 
 namespace corv {
 
@@ -22,11 +25,24 @@ int exitHandler(Program& p, int event) {
 }  // namespace
 
 ScreenHandler handlerFor(Program& p, HandlerId id) {
+  // A form handler works on the program's FormEnv.
+  auto form = [&p](FormHandler h) -> ScreenHandler {
+    return [&p, h](int event) { return h(p.env, event); };
+  };
   switch (id) {
     case HandlerId::kInformation:
       return [&p](int event) { return informationScreen(p, event); };
     case HandlerId::kExit:
       return [&p](int event) { return exitHandler(p, event); };
+    case HandlerId::kTaxpayer:
+      return form(taxpayerHandler);
+    case HandlerId::kForm1040Page1:
+      return form(form1040Page1Handler);
+    case HandlerId::kForm1040Page2:
+      return form(form1040Page2Handler);
+    case HandlerId::kCalculation:
+      // The calculation screen is run by the main loop itself.
+      return [](int) { return 1; };
     default:
       return {};
   }

@@ -45,11 +45,6 @@ void placeholderScreen(Program& p) {
   waitScreenKeys(p, keyflag::kLater);
 }
 
-bool taxpayerRecordChanged(const Program& p) {
-  return p.records.taxpayer.slots != p.ret.taxpayerSlotsWritten ||
-         p.records.taxpayer.strings != p.ret.taxpayerStringsWritten;
-}
-
 // Redraws the fields a recomputation changed (those that differ from the snapshot).
 void redrawChangedFields(Program& p) {
   if (p.ctx.record != &p.records.screen) return;
@@ -262,7 +257,7 @@ int leaveScreen(Program& p) {
   storeRecord(p, *c.record, 0);
   if (!c.record->exists) p.catalogue.entries[c.screenIndex].lastSelector = 0;
   callHandler(p, ev::kSaved);
-  if (p.ret.open && taxpayerRecordChanged(p)) saveTaxpayerIfChanged(p);
+  saveTaxpayerIfChanged(p);
   return 1;
 }
 

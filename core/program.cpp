@@ -5,8 +5,53 @@
 #include "core/menu_commands.h"
 #include "core/record_io.h"
 #include "core/selector_choice.h"
+#include "forms/complete_calculation.h"
+#include "storage/instances.h"
+#include "storage/return_files.h"
 
 namespace corv {
+
+namespace {
+
+// Connects the form handlers' hooks to the user interface and the files.
+void bindFormEnv(Program& p) {
+  FormEnv& env = p.env;
+  env.field = &p.ctx.current;
+  env.entry = &p.ctx.fieldEntry;
+  env.getPreparer = [&p](int number, std::string* name) {
+    bool found = p.preparers.GetPrp(number);
+    if (name) {
+      std::string n(p.preparers.entry.text(preparer::kName, preparer::kNameWidth));
+      size_t end = n.find_last_not_of(' ');
+      n.erase(end == std::string::npos ? 0 : end + 1);
+      *name = n;
+    }
+    return found;
+  };
+  env.selectorPrompt = [&p](int kind) {
+    if (!p.ret.store || p.ctx.fields.empty()) return 0;
+    const CurrentField& f = p.ctx.fields[0];
+    SelectorScreen screen{p.con, p.ctx, *p.ret.store, p.records.screen, f.column, f.row};
+    InstanceForm form{kind == 1 ? SelectorKind::kPerson : SelectorKind::kLetter,
+                      p.env.state.instanceDescription.position,
+                      p.env.state.instanceDescription.length};
+    return selectorPrompt(screen, form);
+  };
+  env.setFieldEnterable = [&p](int field, bool on) {
+    if (field >= 1 && field <= static_cast<int>(p.ctx.fields.size())) {
+      p.ctx.fields[field - 1].input = on;
+    }
+  };
+  env.closeReturn = [&p] { closeReturn(p); };
+  env.deleteReturn = [&p] {
+    p.ret.store.reset();
+    p.env.store = nullptr;
+    deleteReturnFile(p.ret.file);
+    closeReturn(p);
+  };
+}
+
+}  // namespace
 
 Program::Program(Backend& b, std::string dir)
     : backend(b), con(model, b), directory(std::move(dir)) {
@@ -19,6 +64,8 @@ Program::Program(Backend& b, std::string dir)
   con.input.menuBarClick = [this](int row, int column) { return menu.menuClick(row, column); };
   chooseReturn = [](Program& p) { return corv::chooseReturn(p); };
   chooseSelector = [](Program& p, bool afterF2) { return corv::chooseSelector(p, afterF2); };
+  completeCalculation = [](Program& p) { runCalculationScreen(p.env); };
+  bindFormEnv(*this);
 }
 
 }  // namespace corv

@@ -40,9 +40,6 @@ struct OpenReturn {
   std::string name;
   BlockFile file;
   std::unique_ptr<RecordStore> store;
-  // The taxpayer record as last written, to tell whether it must be written again.
-  std::vector<Amount> taxpayerSlotsWritten;
-  std::vector<char> taxpayerStringsWritten;
 };
 
 // Calc mark: position 413 of the taxpayer record's string area.

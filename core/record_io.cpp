@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "console/prompts.h"
+#include "forms/taxpayer.h"
 #include "storage/return_file_store.h"
 #include "storage/return_files.h"
 #include "storage/return_list.h"
@@ -34,13 +35,6 @@ void eraseStoredRecord(Program& p, FormRecord& r) {
   }
 }
 
-namespace {
-void rememberTaxpayerWritten(Program& p) {
-  p.ret.taxpayerSlotsWritten = p.records.taxpayer.slots;
-  p.ret.taxpayerStringsWritten = p.records.taxpayer.strings;
-}
-}  // namespace
-
 bool openReturn(Program& p, const std::string& name) {
   closeReturn(p);
   OpenStatus status = p.ret.file.openReturnFile(name, [&p](const std::string& path) {
@@ -55,8 +49,8 @@ bool openReturn(Program& p, const std::string& name) {
   p.env.store = p.ret.store.get();
   p.ret.open = true;
   p.ret.name = name;
-  bool found = loadRecord(p, p.records.taxpayer, kTaxpayerCode) != 0;
-  rememberTaxpayerWritten(p);
+  LoadTaxpayer(p.env);
+  bool found = p.records.taxpayer.exists;
   if (!found) {
     int tpi = p.catalogue.find("TPI");
     if (tpi >= 0) p.ctx.screenIndex = tpi;
@@ -84,11 +78,7 @@ void closeReturn(Program& p) {
 }
 
 void saveTaxpayerIfChanged(Program& p) {
-  if (!p.ret.open) return;
-  FormRecord& t = p.records.taxpayer;
-  if (t.slots == p.ret.taxpayerSlotsWritten && t.strings == p.ret.taxpayerStringsWritten) return;
-  storeRecord(p, t, 1);
-  rememberTaxpayerWritten(p);
+  if (p.ret.open) SaveTaxpayerIfChanged(p.env);
 }
 
 void drawBanner(Program& p) {

@@ -1,15 +1,78 @@
 // FormEnv: what a form handler works with. The running screen's context (the bound
 // record, the page, the error message, the current field), the four record buffers with
-// the taxpayer record as the exchange area between forms, the open return's records, and
-// the console for a handler's own drawing beside its fields. The program owns one.
+// the taxpayer record as the exchange area between forms, the open return's records, the
+// console for a handler's own drawing beside its fields, the hooks into the user
+// interface a handler may need, and the computation's own state that exists once (the
+// derived filing status, the flags the calculation turns into warnings, the warning list,
+// the taxpayer record's change snapshots). The program owns one.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "console/console.h"
+#include "forms/warnings.h"
+#include "screens/field_entry.h"
 #include "screens/screen_context.h"
+#include "screens/screen_text.h"
 #include "storage/form_record.h"
 #include "storage/record_store.h"
 
 namespace corv {
+
+// The events only the complete calculation sends: before the instances of a form with
+// instances are visited (clear the form's carry slots), after each instance was loaded
+// (compute it and add its results), and after the last one (finish the carry slots).
+namespace ev {
+inline constexpr int kCalcBegin = 11;
+inline constexpr int kCalcInstance = 12;
+inline constexpr int kCalcFinish = 13;
+}  // namespace ev
+
+struct FormEnv;
+// A form handler: answers an event, 1 for events it does not handle.
+using FormHandler = int (*)(FormEnv& env, int event);
+
+// Derived from the taxpayer's filing status digit whenever the taxpayer record is loaded
+// or its screen recomputed. A missing or invalid digit computes as single.
+struct FilingStatus {
+  int index = 0;  // status - 1, 0-4: indexes every table by status
+  bool joint = false;
+  bool separate = false;
+  int status() const { return index + 1; }
+};
+
+// The part of the taxpayer record whose changes make it be written again after each
+// screen and after a calculation: carry slots 10-309 and positions 413-512.
+struct TaxpayerSnapshot {
+  std::vector<Amount> slots;
+  std::string strings;
+};
+
+// A form with letter instances names the text that describes an instance in the list.
+struct InstanceDescription {
+  int position = 0;  // 0: none, the list shows the letter alone
+  int length = 0;
+};
+
+struct FormState {
+  FilingStatus filing;
+  // Set by WhoseIndex for a spouse's instance on a return that is not joint.
+  bool spouseOnNonJoint = false;
+  // Set by the W-2 worksheet when it met a spouse's W-2 on a return that is not joint.
+  bool spouseW2OnNonJoint = false;
+  // The preparer shown beside the taxpayer screen's preparer field.
+  int preparerNumber = 0;
+  std::string preparerName;
+  TaxpayerSnapshot taxpayerSnapshot;
+  InstanceDescription instanceDescription;
+  // The complete calculation: Warn collects only while calculating, and draws while
+  // drawWarnings is set (the calculation screen).
+  bool calculating = false;
+  bool drawWarnings = false;
+  WarningList warnings;
+};
 
 struct FormEnv {
   ScreenContext& ctx;
@@ -18,8 +81,31 @@ struct FormEnv {
   // The open return's records; null while no return is open.
   RecordStore* store = nullptr;
 
+  // The field of the evAccepted or evShowField being answered, and the entry state
+  // (evAccepted: the text or amount about to be stored); set by the data-entry loop.
+  const CurrentField* field = nullptr;
+  const FieldEntryState* entry = nullptr;
+
+  // Hooks into the user interface; each may be empty.
+  // GetPrp(number): true when the preparer entry is in use, or number is 0 (no
+  // preparer); name receives the preparer's name. The number becomes the current one.
+  std::function<bool(int number, std::string* name)> getPreparer = {};
+  // The selector prompt of a form with instances: kind 0 letters, 1 taxpayer/spouse; 1
+  // when a selector was placed in ctx.key[5].
+  std::function<int(int kind)> selectorPrompt = {};
+  // Makes field n of the current screen enterable or display-only.
+  std::function<void(int field, bool on)> setFieldEnterable = {};
+  // The open return is no longer counted as open (a new return left without data).
+  std::function<void()> closeReturn = {};
+  // Closes the open return's file and deletes it.
+  std::function<void()> deleteReturn = {};
+
+  FormState state = {};
+
   FormRecord& own() { return *ctx.record; }
   FormRecord& taxpayer() { return records.taxpayer; }
+  // T[n], taxpayer slot n.
+  Amount& T(int n) { return records.taxpayer.slots[n]; }
 };
 
 }  // namespace corv

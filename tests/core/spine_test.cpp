@@ -96,11 +96,13 @@ TEST(StartUpTest, MissingSideFilesAreFatal) {
 
 TEST(MainLoopTest, PageDownWalksEveryScreenAndStopsAtTheEnds) {
   // ESC closes the caution; 110 Page Downs reach the exit screen, which asks at once.
-  ProgramFixture f("ESC PGUP PGDN*110 \"n\" PGDN");
+  // The taxpayer screen (25) needs a return: the list opens (ESC), then the message (ESC).
+  ProgramFixture f("ESC PGUP PGDN*25 ESC ESC PGDN*85 \"n\" PGDN");
   EXPECT_EQ(f.run(), 3);
   EXPECT_EQ(f.program.ctx.screenIndex, 110);
-  EXPECT_EQ(f.backend.beepCount(), 0);  // Page Up on SIGN and Page Down on EXIT are silent
-  ProgramFixture back("ESC PGDN*110 \"n\" PGUP*110");
+  EXPECT_EQ(f.backend.beepCount(), 1);  // only the message: Page Up on SIGN and Page Down on
+                                        // EXIT are silent
+  ProgramFixture back("ESC PGDN*25 ESC ESC PGDN*85 \"n\" PGUP*110");
   back.run();
   EXPECT_EQ(back.program.ctx.screenIndex, 0);
 }
@@ -394,13 +396,20 @@ class StoppingBackend : public HeadlessBackend {
 };
 
 TEST(StopTest, StopRequestSavesTheRunningScreenAndEndsNormally) {
-  // The new return is created after the question, which starts on the taxpayer screen:
-  // the menu then goes to Schedule A.
-  StoppingBackend backend(
-      parseKeyScript("ESC F10 \"s\" \"a\" \"DEMO\" ENTER \"y\" F10 \"s\" \"a\" \"21\" TAB"),
-      "/dev/null");
+  // An existing return with a taxpayer record: opening it from Schedule A stays there.
+  StoppingBackend backend(parseKeyScript("ESC F10 \"s\" \"a\" \"DEMO\" ENTER \"21\" TAB"),
+                          "/dev/null");
   TempDir dir;
   writeDefaultSideFiles(dir.path());
+  {
+    BlockFile file(dir.path());
+    file.openReturnFile("DEMO", [](const std::string&) { return true; });
+    ReturnFileStore store(file);
+    FormRecord t(310, 513, false);
+    store.getRec(t, "0010");
+    t.setText(31, "JOHN Q PUBLIC", 13);
+    store.putRec(t, 1);
+  }
   Program p(backend, dir.path());
   p.catalogue.entries[33].handler = [](int) { return 1; };
   p.catalogue.entries[33].stored = &testScreen();

@@ -1,0 +1,347 @@
+#include "forms/complete_calculation.h"
+
+#include <array>
+#include <string>
+
+#include "forms/form1040.h"
+#include "forms/taxpayer.h"
+#include "forms/taxpayer_record.h"
+#include "forms/warnings.h"
+#include "storage/record_store.h"
+
+namespace corv {
+
+namespace {
+
+enum class CalcOp : uint8_t {
+  kAll,                 // CalcAll
+  kAllOpen,             // CalcAll without its finish, which a later kAllFinish sends
+  kAllFinish,           // the finish of an earlier kAllOpen
+  kPerson,              // CalcSpouse for the taxpayer, then for the spouse
+  kOne,                 // CalcOne
+  kOneIfStatusChanged,  // CalcOne when the filing status changed since the last calculation
+  kLoadPage,            // a Form 1040 page loaded into the second work record, not yet current
+  kPage,                // the page current and computed
+  kStorePage,           // the page written
+  kClearTips,           // the tips Form 4137 adds to wages start from 0 (with its handler)
+  kSpouseW2Warning,     // the W-2s met a spouse's W-2 on a return that is not joint
+};
+
+// When a visited record is written although it did not change.
+enum class CalcForce : uint8_t {
+  kNever,
+  kAlways,
+  kPersonSlot,  // T[slot + i] is not 0 (i: 0 taxpayer, 1 spouse)
+  kAnySlot,     // any of T[slot] .. T[slot + count - 1] is not 0
+};
+
+struct CalcStep {
+  CalcOp op;
+  std::string_view key;
+  FormHandler handler;  // null: the form has no handler yet and the step is skipped
+  CalcForce force = CalcForce::kNever;
+  int forceSlot = 0;
+  int forceCount = 0;
+  int warning = 0;  // kPerson: raised for a spouse's stored instance on a non-joint return
+};
+
+constexpr FormHandler kFrontPage = &form1040Page1Handler;
+constexpr FormHandler kBackPage = &form1040Page2Handler;
+// Forms whose handlers are still to come.
+constexpr FormHandler kScheduleC = nullptr;
+constexpr FormHandler kScheduleF = nullptr;
+constexpr FormHandler kW2 = nullptr;
+constexpr FormHandler kW2Totals = nullptr;
+constexpr FormHandler kForm4137 = nullptr;
+constexpr FormHandler kScheduleSE = nullptr;
+constexpr FormHandler kForm2441 = nullptr;
+constexpr FormHandler kScheduleBDividends = nullptr;
+constexpr FormHandler kScheduleBPartIII = nullptr;
+constexpr FormHandler kForm2119 = nullptr;
+constexpr FormHandler kScheduleDShortTerm = nullptr;
+constexpr FormHandler kScheduleDLongTerm = nullptr;
+constexpr FormHandler kScheduleDSummary = nullptr;
+constexpr FormHandler kPensions = nullptr;
+constexpr FormHandler kSocialSecurity = nullptr;
+constexpr FormHandler kIra = nullptr;
+constexpr FormHandler kForm8606 = nullptr;
+constexpr FormHandler kScheduleA = nullptr;
+constexpr FormHandler kForm8615 = nullptr;
+constexpr FormHandler kForm6251 = nullptr;
+constexpr FormHandler kScheduleR = nullptr;
+constexpr FormHandler kEarnedIncomeCredit = nullptr;
+constexpr FormHandler kForm2210 = nullptr;
+constexpr FormHandler kInvoice = nullptr;
+
+using enum CalcOp;
+using enum CalcForce;
+
+// The order of the complete calculation. Forms feeding the front page come first, then the
+// front page (again after the worksheets that need its income), then the back page after
+// each group of forms that needs or changes its lines.
+constexpr std::array kCalculationOrder = {
+    CalcStep{kAll, "C010", kScheduleC},
+    CalcStep{kAll, "F010", kScheduleF},
+    CalcStep{kLoadPage, kFrontPageCode, nullptr},
+    CalcStep{kClearTips, "", kForm4137},
+    CalcStep{kAllOpen, "W010", kW2},
+    CalcStep{kPerson, "4137A", kForm4137, kNever, 0, 0, warning::kSpouseForm4137},
+    CalcStep{kAllFinish, "W010", kW2},
+    CalcStep{kOne, "W012", kW2Totals},
+    CalcStep{kSpouseW2Warning, "", nullptr, kNever, 0, 0, warning::kSpouseW2},
+    CalcStep{kPerson, "S010", kScheduleSE, kPersonSlot, tslot::kSelfEmploymentTax, 1,
+             warning::kSpouseScheduleSE},
+    CalcStep{kOne, "2441A", kForm2441},
+    CalcStep{kOne, "B020", kScheduleBDividends},
+    CalcStep{kOne, "B030", kScheduleBPartIII},
+    CalcStep{kOneIfStatusChanged, "2119A", kForm2119},
+    CalcStep{kOne, "D010", kScheduleDShortTerm},
+    CalcStep{kOne, "D020", kScheduleDLongTerm},
+    CalcStep{kOne, "D030", kScheduleDSummary},
+    CalcStep{kOne, "W040", kPensions, kAnySlot, tslot::kIraDistributions, 4},
+    CalcStep{kPage, "", kFrontPage},
+    CalcStep{kOne, "W050", kSocialSecurity},
+    CalcStep{kPage, "", kFrontPage},
+    CalcStep{kOne, "W060", kIra},
+    CalcStep{kPerson, "8606A", kForm8606, kPersonSlot, tslot::kNondeductibleIra, 1,
+             warning::kSpouseForm8606},
+    CalcStep{kPage, "", kFrontPage},
+    CalcStep{kStorePage, "", nullptr},
+    CalcStep{kLoadPage, kBackPageCode, nullptr},
+    CalcStep{kPage, "", kBackPage},
+    CalcStep{kOne, "A010", kScheduleA},
+    CalcStep{kPage, "", kBackPage},
+    CalcStep{kOne, "D030", kScheduleDSummary},
+    CalcStep{kOne, "8615A", kForm8615},
+    CalcStep{kPage, "", kBackPage},
+    CalcStep{kOne, "6251A", kForm6251},
+    CalcStep{kOne, "2441A", kForm2441},
+    CalcStep{kOne, "R010", kScheduleR},
+    CalcStep{kOne, "W030", kEarnedIncomeCredit},
+    CalcStep{kPage, "", kBackPage},
+    CalcStep{kOne, "2210A", kForm2210},
+    CalcStep{kPage, "", kBackPage},
+    CalcStep{kStorePage, "", nullptr},
+    CalcStep{kOne, "W080", kInvoice, kAlways},
+};
+
+// On a return that is not joint, spouse's amounts of these forms are reported.
+struct SpouseAmountCheck {
+  int warning;
+  std::array<int, 3> slots;  // 0 ends the list
+};
+constexpr std::array<SpouseAmountCheck, 3> kSpouseAmountChecks = {{
+    {warning::kSpouseScheduleC,
+     {tslot::kScheduleCNet + kSpouse, tslot::kScheduleCGross + kSpouse, 0}},
+    {warning::kSpouseScheduleF,
+     {tslot::kScheduleFNet + kSpouse, tslot::kScheduleFGross + kSpouse, 0}},
+    {warning::kSpouseForm2106,
+     {tslot::kExcessReimbursements + kSpouse, tslot::kPerformingArtists + kSpouse,
+      tslot::kEmployeeExpenses + kSpouse}},
+}};
+
+struct Run {
+  FormEnv& env;
+  bool statusChanged = false;
+};
+
+bool needsStep(const CalcStep& s) {
+  switch (s.op) {
+    case kLoadPage:
+    case kStorePage:
+    case kSpouseW2Warning:
+      return true;
+    default:
+      return s.handler != nullptr;
+  }
+}
+
+int forceFor(FormEnv& env, const CalcStep& s, int person) {
+  switch (s.force) {
+    case kAlways:
+      return 1;
+    case kPersonSlot:
+      return env.T(s.forceSlot + person) != 0 ? 1 : 0;
+    case kAnySlot:
+      for (int k = 0; k < s.forceCount; ++k) {
+        if (env.T(s.forceSlot + k) != 0) return 1;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// The selectors of the stored instances of a letter form, in key order.
+std::string storedSelectors(FormEnv& env, std::string_view key) {
+  std::string prefix = recordKeyText(key).substr(0, 5);
+  std::string letters;
+  for (const std::string& k : env.store->keys(prefix)) {
+    if (letters.size() == 26) break;
+    letters += k[5];
+  }
+  return letters;
+}
+
+void beginInstances(FormEnv& env, const CalcStep& s) {
+  std::string letters = storedSelectors(env, s.key);
+  s.handler(env, ev::kCalcBegin);
+  std::string key = recordKeyText(s.key);
+  for (char letter : letters) {
+    key[5] = letter;
+    CalcLoad(env, env.records.screen, key);
+    s.handler(env, ev::kCalcInstance);
+  }
+}
+
+void visitPersons(FormEnv& env, const CalcStep& s) {
+  for (int i = 0; i <= kSpouse; ++i) {
+    env.state.spouseOnNonJoint = false;
+    CalcSpouse(env, s.key, i, s.handler, forceFor(env, s, i));
+    if (s.warning != 0 && env.state.spouseOnNonJoint && env.records.screen.exists) {
+      Warn(env, s.warning);
+    }
+  }
+}
+
+void runStep(Run& run, const CalcStep& s) {
+  FormEnv& env = run.env;
+  FormRecord& page = env.records.work2;
+  switch (s.op) {
+    case kAll:
+      CalcAll(env, s.key, s.handler);
+      break;
+    case kAllOpen:
+      beginInstances(env, s);
+      break;
+    case kAllFinish:
+      s.handler(env, ev::kCalcFinish);
+      break;
+    case kPerson:
+      visitPersons(env, s);
+      break;
+    case kOneIfStatusChanged:
+      if (!run.statusChanged) break;
+      [[fallthrough]];
+    case kOne:
+      CalcOne(env, s.key, s.handler, forceFor(env, s, 0));
+      break;
+    case kLoadPage:
+      env.store->getRec(page, s.key);
+      break;
+    case kPage:
+      env.ctx.record = &page;
+      s.handler(env, ev::kRecompute);
+      break;
+    case kStorePage:
+      env.store->putRec(page, 1);
+      break;
+    case kClearTips:
+      env.T(tslot::kUnreportedTips) = 0;
+      env.T(tslot::kUnreportedTips + kSpouse) = 0;
+      break;
+    case kSpouseW2Warning:
+      if (env.state.spouseW2OnNonJoint) Warn(env, s.warning);
+      break;
+  }
+}
+
+void warnSpouseAmounts(FormEnv& env) {
+  if (env.state.filing.joint) return;
+  for (const SpouseAmountCheck& c : kSpouseAmountChecks) {
+    for (int slot : c.slots) {
+      if (slot != 0 && env.T(slot) != 0) {
+        Warn(env, c.warning);
+        break;
+      }
+    }
+  }
+}
+
+void markCalculated(FormEnv& env) {
+  FormRecord& t = env.taxpayer();
+  t.at(tpos::kCalcMark) = kCalcCurrent;
+  t.at(tpos::kCalculated) = kCalculatedOnce;
+  t.at(tpos::kStatusPrevCalc) = t.at(tpos::kStatusAtCalc);
+  SaveTaxpayerIfChanged(env);
+}
+
+void storeReport(FormEnv& env) {
+  FormRecord& s = env.records.screen;
+  env.store->getRec(s, kCalcRecordCode);
+  std::fill(s.slots.begin(), s.slots.end(), 0);
+  const WarningList& w = env.state.warnings;
+  for (int k = 0; k < w.count; ++k) s.slots[k] = w.numbers[k];
+  env.store->putRec(s, 1);
+}
+
+}  // namespace
+
+void CalcLoad(FormEnv& env, FormRecord& buffer, std::string_view key) {
+  env.ctx.record = &buffer;
+  if (env.store->getRec(buffer, key)) buffer.snapshot();
+}
+
+void CalcSave(FormEnv& env, FormRecord& buffer, int force) {
+  if (buffer.exists && buffer.hasSnapshots &&
+      (buffer.slots != buffer.savedSlots || buffer.strings != buffer.savedStrings)) {
+    buffer.modified = true;
+  }
+  env.store->putRec(buffer, force);
+}
+
+void CalcOne(FormEnv& env, std::string_view key, FormHandler handler, int force) {
+  FormRecord& s = env.records.screen;
+  CalcLoad(env, s, key);
+  handler(env, ev::kRecompute);
+  CalcSave(env, s, force);
+}
+
+void CalcSpouse(FormEnv& env, std::string_view key, int i, FormHandler handler, int force) {
+  FormRecord& s = env.records.screen;
+  std::string k = recordKeyText(key);
+  k[5] = i == 0 ? kTaxpayerSelector : kSpouseSelector;
+  CalcLoad(env, s, k);
+  s.at(1) = k[5];
+  handler(env, ev::kRecompute);
+  CalcSave(env, s, force);
+}
+
+void CalcAll(FormEnv& env, std::string_view key, FormHandler handler) {
+  CalcStep s{kAll, key, handler};
+  beginInstances(env, s);
+  handler(env, ev::kCalcFinish);
+}
+
+int CompleteCalculation(FormEnv& env) {
+  FormState& state = env.state;
+  state.calculating = true;
+  state.warnings.clear();
+  state.spouseW2OnNonJoint = false;
+
+  FormRecord& t = env.taxpayer();
+  t.at(tpos::kStatusAtCalc) = static_cast<char>('1' + state.filing.index);
+  Run run{env};
+  run.statusChanged = t.at(tpos::kStatusAtCalc) != t.at(tpos::kStatusPrevCalc);
+
+  for (const CalcStep& s : kCalculationOrder) {
+    if (needsStep(s)) runStep(run, s);
+  }
+
+  env.ctx.record = &env.records.screen;
+  markCalculated(env);
+  warnSpouseAmounts(env);
+
+  state.calculating = false;
+  storeReport(env);
+  return state.warnings.count;
+}
+
+int runCalculationScreen(FormEnv& env) {
+  env.state.drawWarnings = true;
+  int n = CompleteCalculation(env);
+  env.state.drawWarnings = false;
+  return n;
+}
+
+}  // namespace corv

@@ -1,0 +1,39 @@
+// The complete calculation: every form of the open return recomputed in one fixed order,
+// the changed records written back, the warnings the forms raise collected into the
+// exception report (stored in the record "CALC"), and the return marked as calculated.
+//
+// The order lives in one table (complete_calculation.cpp); a form whose handler does not
+// exist yet has its rows there with no handler and is skipped. Records visited one by one
+// are loaded into the screen record; Form 1040's pages use the second work record, which
+// stays loaded across the steps that feed them.
+#pragma once
+
+#include <string_view>
+
+#include "forms/form_env.h"
+
+namespace corv {
+
+inline constexpr char kCalcRecordCode[] = "CALC";
+
+// Makes buffer the current record and loads it; snapshots a stored record.
+void CalcLoad(FormEnv& env, FormRecord& buffer, std::string_view key);
+// Marks a stored record modified when it differs from its snapshots, then PutRec.
+void CalcSave(FormEnv& env, FormRecord& buffer, int force);
+// One form: loaded into the screen record, computed, saved.
+void CalcOne(FormEnv& env, std::string_view key, FormHandler handler, int force);
+// The taxpayer's (i = 0) or the spouse's (i = 1) instance of a taxpayer/spouse form.
+void CalcSpouse(FormEnv& env, std::string_view key, int i, FormHandler handler, int force);
+// Every stored instance of a letter form: begin, each instance, finish. Instances are not
+// written back.
+void CalcAll(FormEnv& env, std::string_view key, FormHandler handler);
+
+// Runs the complete calculation; the number of warnings kept in the report.
+// REQUIRES: a return is open (env.store) and its taxpayer record is loaded.
+int CompleteCalculation(FormEnv& env);
+
+// The calculation screen: the complete calculation with each warning written on its
+// screen row as it is raised (the screen's text must already be drawn).
+int runCalculationScreen(FormEnv& env);
+
+}  // namespace corv

@@ -1,0 +1,66 @@
+#include "forms/form_support.h"
+
+#include "forms/taxpayer_record.h"
+
+namespace corv {
+
+FilingStatus FilingStatusFromDigit(char digit) {
+  FilingStatus f;
+  if (digit < '1' || digit > '0' + status::kCount) return f;
+  f.index = digit - '1';
+  f.joint = f.status() == status::kJoint;
+  f.separate = f.status() == status::kSeparate;
+  return f;
+}
+
+void RefreshFilingStatus(FormEnv& env) {
+  char digit = env.taxpayer().at(tpos::kFilingStatus);
+  env.state.filing = FilingStatusFromDigit(digit);
+  bool valid = digit >= '1' && digit <= '0' + status::kCount;
+  env.T(tslot::kFilingStatus) = valid ? digit - '0' : 0;
+}
+
+int WhoseIndex(FormEnv& env, char c) {
+  bool spouse = c == kSpouseSelector || c == 's';
+  env.state.spouseOnNonJoint = spouse && !env.state.filing.joint;
+  return spouse ? 1 : 0;
+}
+
+int SelectorEvent(FormEnv& env, int event, int kind) {
+  switch (event) {
+    case ev::kEnter:
+      return kEnterHasInstances;
+    case ev::kSelect:
+      env.ctx.selectorField = 1;
+      return env.selectorPrompt ? env.selectorPrompt(kind) : 0;
+    case ev::kLoaded:
+      env.own().at(1) = env.ctx.key[5];
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+void SetFieldEnterable(FormEnv& env, int n, bool on) {
+  if (env.setFieldEnterable) env.setFieldEnterable(n, on);
+}
+
+void SetFormFlag(FormEnv& env, Amount& flags, unsigned bits) {
+  uint32_t word = static_cast<uint32_t>(flags);
+  const FormRecord& r = env.own();
+  word = (r.exists || r.modified) ? (word | bits) : (word & ~bits);
+  flags = static_cast<Amount>(word);
+}
+
+bool AnyBusinessIncome(FormEnv& env) {
+  for (int n = tslot::kScheduleCGross; n <= tslot::kScheduleCSeNet + kSpouse; ++n) {
+    if (env.T(n) != 0) return true;
+  }
+  for (int n = tslot::kScheduleFGross; n <= tslot::kScheduleFNet + kSpouse; ++n) {
+    if (env.T(n) != 0) return true;
+  }
+  if (env.T(tslot::kScheduleETotal) != 0) return true;
+  return (static_cast<uint32_t>(env.T(tslot::kFormsPresent)) & present::kScheduleD) != 0;
+}
+
+}  // namespace corv

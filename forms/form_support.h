@@ -1,0 +1,40 @@
+// What every form handler shares beyond the arithmetic: the filing status derived from
+// the taxpayer record, whose instance a taxpayer/spouse form is, the common events of
+// forms with instances, field and flag switches, and the business income test.
+#pragma once
+
+#include "forms/form_env.h"
+
+namespace corv {
+
+// Selector kinds of SelectorEvent.
+inline constexpr int kLetterSelectors = 0;
+inline constexpr int kPersonSelectors = 1;
+
+// The filing status of the digit at the taxpayer's status position: '1'-'5', anything
+// else computes as single with no status (0) kept in the slot.
+FilingStatus FilingStatusFromDigit(char digit);
+// Refreshes env.state.filing and T[kFilingStatus] from the taxpayer's status digit.
+void RefreshFilingStatus(FormEnv& env);
+
+// 1 for the spouse's instance (c is 'S' or 's'), else 0; raises the spouse-on-non-joint
+// flag for a spouse's instance on a return that is not joint, and lowers it otherwise.
+int WhoseIndex(FormEnv& env, char c);
+
+// The events 0-2 of a form with instances: 0 answers 2; 1 makes field 1 the selector
+// field and runs the selector prompt of kind; 2 copies the selector into position 1 of
+// the string area. Every other event answers 1.
+int SelectorEvent(FormEnv& env, int event, int kind);
+
+// Makes field n of the current screen enterable (on) or display-only.
+void SetFieldEnterable(FormEnv& env, int n, bool on);
+
+// ORs bits into the 32-bit flag word when the current record exists or was modified,
+// otherwise clears them.
+void SetFormFlag(FormEnv& env, Amount& flags, unsigned bits);
+
+// Whether the return has any business income: Schedule C or F amounts, Schedule E, or a
+// Schedule D page.
+bool AnyBusinessIncome(FormEnv& env);
+
+}  // namespace corv

@@ -1,0 +1,189 @@
+#include "forms/taxpayer.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "forms/form_support.h"
+#include "forms/taxpayer_record.h"
+
+namespace corv {
+
+namespace {
+
+constexpr std::string_view kStatusDigits = "12345";
+constexpr int kTrackedSlots = tslot::kLastTracked - tslot::kFirstTracked + 1;
+constexpr int kTrackedChars = tpos::kLastTracked - tpos::kFirstTracked + 1;
+
+TaxpayerSnapshot trackedPart(const FormRecord& t) {
+  TaxpayerSnapshot s;
+  s.slots.assign(t.slots.begin() + tslot::kFirstTracked, t.slots.begin() + tslot::kLastTracked + 1);
+  s.strings.assign(t.strings.begin() + tpos::kFirstTracked - 1,
+                   t.strings.begin() + tpos::kLastTracked);
+  return s;
+}
+
+void snapshotTaxpayer(FormEnv& env) {
+  env.state.taxpayerSnapshot = trackedPart(env.taxpayer());
+}
+
+bool isStatusDigit(char c) {
+  return c != '\0' && kStatusDigits.find(c) != std::string_view::npos;
+}
+
+bool isBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// GetPrp through the program's preparer file; without one only "no preparer" exists.
+bool getPreparer(FormEnv& env, int number) {
+  std::string name;
+  bool found = env.getPreparer ? env.getPreparer(number, &name) : number == 0;
+  env.state.preparerNumber = number;
+  env.state.preparerName = found ? name : "";
+  return found;
+}
+
+void checkPreparer(FormEnv& env, Amount number) {
+  if (number < 0 || number > kHighestPreparer) {
+    env.ctx.errorMessage = kPreparerOutOfRange;
+  } else if (!getPreparer(env, number)) {
+    env.ctx.errorMessage = kPreparerNotFound;
+  }
+}
+
+int accepted(FormEnv& env) {
+  if (!env.field || !env.entry) return 1;
+  if (env.field->notify == tpi::kNotifyFilingStatus) {
+    const std::string& text = env.entry->displayText;
+    if (text.empty() || !isStatusDigit(text[0])) env.ctx.errorMessage = kMustBe1Thru5;
+  } else if (env.field->notify == tpi::kNotifyPreparer) {
+    checkPreparer(env, env.entry->enteredAmount);
+  }
+  return 1;
+}
+
+struct RequiredField {
+  int field;
+  int position;
+  int width;
+  bool jointOnly;
+};
+constexpr std::array<RequiredField, 5> kRequiredFields = {{
+    {tpi::kNameField, tpos::kName, tpos::kNameWidth, false},
+    {tpi::kSsnField, tpos::kSsn, tpos::kSsnWidth, false},
+    {tpi::kNameLine1Field, tpos::kNameLine1, tpos::kNameLine1Width, false},
+    {tpi::kSpouseSsnField, tpos::kSpouseSsn, tpos::kSpouseSsnWidth, true},
+    {tpi::kNameLine2Field, tpos::kNameLine2, tpos::kNameLine2Width, true},
+}};
+
+int mayLeave(FormEnv& env) {
+  const FormRecord& t = env.taxpayer();
+  char digit = t.at(tpos::kFilingStatus);
+  if (!isStatusDigit(digit)) {
+    env.ctx.errorMessage = kMustBe1Thru5;
+    env.ctx.cursorField = tpi::kFilingStatusField;
+    return 0;
+  }
+  bool joint = digit == '0' + status::kJoint;
+  for (const RequiredField& f : kRequiredFields) {
+    if (f.jointOnly && !joint) continue;
+    if (isBlank(t.text(f.position, f.width))) {
+      env.ctx.errorMessage = kFieldMayNotBeBlank;
+      env.ctx.cursorField = f.field;
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int showField(FormEnv& env) {
+  if (!env.field || env.field->notify != tpi::kNotifyPreparer) return 1;
+  Amount number = env.T(tslot::kPreparer);
+  if (number != env.state.preparerNumber) getPreparer(env, number);
+  Video& v = env.con.video;
+  v.setAttribute(role::kNormal);
+  v.writeAt(env.field->column + kPreparerNameOffset, env.field->row, env.state.preparerName,
+            kPreparerNameWidth);
+  return 1;
+}
+
+int saveWanted(FormEnv& env) {
+  FormRecord& t = env.taxpayer();
+  if (t.modified) {
+    t.at(tpos::kCalcMark) = kCalcNeeded;
+    if (env.store) env.store->putRec(t, 1);
+    snapshotTaxpayer(env);
+  } else if (!t.exists) {
+    // Nothing was entered for a new return: it is not kept open.
+    if (env.closeReturn) env.closeReturn();
+    ClearTaxpayer(env);
+  }
+  return 0;
+}
+
+int eraseReturn(FormEnv& env) {
+  if (env.store && env.deleteReturn) env.deleteReturn();
+  ClearTaxpayer(env);
+  return 0;
+}
+
+}  // namespace
+
+void LoadTaxpayer(FormEnv& env) {
+  FormRecord& t = env.taxpayer();
+  env.store->getRec(t, kTaxpayerRecordCode);
+  snapshotTaxpayer(env);
+  taxpayerHandler(env, ev::kRecompute);
+  if (t.at(tpos::kCalculated) != kCalculatedOnce) t.at(tpos::kCalcMark) = kCalcNeeded;
+}
+
+void ClearTaxpayer(FormEnv& env) {
+  env.taxpayer().clear();
+  RefreshFilingStatus(env);
+  snapshotTaxpayer(env);
+}
+
+bool TaxpayerChanged(FormEnv& env) {
+  const TaxpayerSnapshot& saved = env.state.taxpayerSnapshot;
+  const FormRecord& t = env.taxpayer();
+  auto slots = t.slots.begin() + tslot::kFirstTracked;
+  auto strings = t.strings.begin() + tpos::kFirstTracked - 1;
+  return !std::equal(saved.slots.begin(), saved.slots.end(), slots, slots + kTrackedSlots) ||
+         !std::equal(saved.strings.begin(), saved.strings.end(), strings, strings + kTrackedChars);
+}
+
+bool SaveTaxpayerIfChanged(FormEnv& env) {
+  if (!TaxpayerChanged(env)) return false;
+  env.store->putRec(env.taxpayer(), 1);
+  snapshotTaxpayer(env);
+  return true;
+}
+
+int taxpayerHandler(FormEnv& env, int event) {
+  switch (event) {
+    case ev::kEnter:
+      env.ctx.record = &env.taxpayer();
+      ClearTaxpayer(env);
+      getPreparer(env, 0);
+      env.ctx.erasePrompt = kDeleteReturnPrompt;
+      return kEnterTaxpayer;
+    case ev::kRecompute:
+      RefreshFilingStatus(env);
+      return 1;
+    case ev::kAccepted:
+      return accepted(env);
+    case ev::kMayLeave:
+      return mayLeave(env);
+    case ev::kShowField:
+      return showField(env);
+    case ev::kSaveWanted:
+      return saveWanted(env);
+    case ev::kErase:
+      return eraseReturn(env);
+    default:
+      return 1;
+  }
+}
+
+}  // namespace corv
