@@ -143,7 +143,7 @@ void closeTextWindow(Console& con) {
 }
 
 int promptBox(Console& con, int row, std::string_view title, std::string_view text, int inputWidth,
-              const KeyReader& reader, std::string* answer) {
+              const KeyReader& reader, std::string* answer, bool upperCase) {
   Video& v = con.video;
   int textLen = visibleLength(text);
   int w = textLen + inputWidth + 6;
@@ -201,7 +201,7 @@ int promptBox(Console& con, int row, std::string_view title, std::string_view te
       v.setAttribute(role::kMenuHighlight);
       static constexpr KeyCode kNoExit[] = {0};
       editField(v, con.input, inputColumn, textRow, entered, inputWidth,
-                std::span<const KeyCode>(kNoExit, 0), "ut");
+                std::span<const KeyCode>(kNoExit, 0), upperCase ? "ut" : "t");
       if (answer) *answer = entered;
       result = 1;
     }

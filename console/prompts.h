@@ -42,10 +42,11 @@ void closeTextWindow(Console& con);
 
 // Reads the answer of a prompt box at (column, row) of its input position.
 using KeyReader = std::function<int(Console& con, int column, int row)>;
-// The general prompt box. Without a key reader the typed answer (upper case) is returned in
-// answer and the result is non-zero; with one, the reader's result is returned.
+// The general prompt box (upperCase: typed letters become capitals). Without a key reader the typed
+// answer (upper case) is returned in answer and the result is non-zero; with one, the reader's
+// result is returned.
 int promptBox(Console& con, int row, std::string_view title, std::string_view text, int inputWidth,
-              const KeyReader& reader, std::string* answer = nullptr);
+              const KeyReader& reader, std::string* answer = nullptr, bool upperCase = true);
 // 1 for Yes, 0 for No or ESC.
 int yesNo(Console& con, int row, std::string_view text);
 

@@ -3,6 +3,8 @@
 #include "console/prompts.h"
 #include "core/main_loop.h"
 #include "core/record_io.h"
+#include "storage/return_files.h"
+#include "storage/return_list.h"
 
 namespace corv {
 
@@ -21,6 +23,67 @@ int printWholeReturn(Program& p, MenuCommand which) {
   return 1;
 }
 
+constexpr const char* kNoReturnSelected = "NO TAX RETURN FILE SELECTED";
+
+int goToTaxpayerScreen(Program& p) {
+  int row = p.catalogue.find("TPI");
+  if (row < 0) return 0;
+  p.ctx.screenIndex = row;
+  return 1;
+}
+
+// Copies the open return to a new name and continues with the copy.
+int saveReturnAs(Program& p) {
+  if (!p.ret.open) {
+    messageBox(p.con, kNoReturnSelected);
+    return 0;
+  }
+  std::string name;
+  for (;;) {
+    promptBox(p.con, 18, "", "Name for new tax return file: ", kReturnNameSize, nullptr, &name,
+              false);
+    if (name.empty()) return 0;
+    if (checkReturnNameShown(p.con, name)) break;
+  }
+  if (name == p.ret.name) {
+    messageBox(p.con, "CAN'T COPY TAX RETURN FILE TO ITSELF");
+    return 0;
+  }
+  std::string existing = existingReturnPath(p.directory, name);
+  std::string target = existing.empty() ? inDirectory(p.directory, returnPath(name)) : existing;
+  if (!existing.empty() &&
+      !yesNo(p.con, 18, "TAX RETURN FILE \"" + target + "\" EXISTS, OVERWRITE IT")) {
+    return 0;
+  }
+  switch (copyReturnFile(p.ret.file, target)) {
+    case CopyResult::kCantOpen:
+      messageBox(p.con, "CAN'T OPEN FILE \"" + target + "\" FOR WRITING");
+      return 0;
+    case CopyResult::kIoError:
+      messageBox(p.con, "ERROR WHILE COPYING TAX RETURN FILE");
+      return 0;
+    case CopyResult::kCopied:
+      break;
+  }
+  if (!openReturn(p, name)) return 0;
+  return goToTaxpayerScreen(p);
+}
+
+// Deletes the open return after the typed confirmation.
+int deleteReturn(Program& p) {
+  if (!p.ret.open) {
+    messageBox(p.con, kNoReturnSelected);
+    return 0;
+  }
+  if (!confirmYes(p, "DELETE ENTIRE TAX RETURN")) return 0;
+  p.ret.store.reset();
+  p.env.store = nullptr;
+  deleteReturnFile(p.ret.file);
+  closeReturn(p);
+  p.records.taxpayer.clear();
+  return goToTaxpayerScreen(p);
+}
+
 }  // namespace
 
 int runMenuCommand(Program& p, const MenuItem& item) {
@@ -37,6 +100,10 @@ int runMenuCommand(Program& p, const MenuItem& item) {
       c.screenIndex = p.catalogue.find("TPI");
       c.mustSelectShown = false;
       return 1;
+    case MenuCommand::kSaveReturnAs:
+      return saveReturnAs(p);
+    case MenuCommand::kDeleteReturn:
+      return deleteReturn(p);
     case MenuCommand::kExit:
       c.exitRequested = true;
       return 1;
@@ -82,8 +149,6 @@ int runMenuCommand(Program& p, const MenuItem& item) {
       p.con.input.pushKey(key::kF9);
       return 1;
     case MenuCommand::kManual:
-    case MenuCommand::kSaveReturnAs:
-    case MenuCommand::kDeleteReturn:
     case MenuCommand::kPrintManual:
       // These arrive with the return files, the manual viewer and printing.
       return 0;

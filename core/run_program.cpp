@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "console/prompts.h"
 #include "core/main_loop.h"
 #include "core/program.h"
 #include "core/record_io.h"
@@ -15,19 +16,23 @@ namespace {
 // Shows a fatal error as the program defines it: a beep, then the explanation lines and
 // the message from row 22.
 void showFatal(Program& p, const FatalError& e) {
-  Video& v = p.con.video;
-  v.beep();
-  int row = 22 - static_cast<int>(e.explanation().size());
-  if (row < 0) row = 0;
-  v.setAttribute(role::kNormal);
-  for (const std::string& line : e.explanation()) {
-    v.gotoXY(0, row++);
+  try {
+    if (!e.explanation().empty()) {
+      // A numbered storage error: the explanation from row 15, the message in the box.
+      textWindow(p.con, e.explanation(), 15);
+      messageBox(p.con, e.what());
+      closeTextWindow(p.con);
+      return;
+    }
+    Video& v = p.con.video;
+    v.beep();
+    v.setAttribute(role::kNormal);
+    v.gotoXY(0, 22);
     v.clearToEndOfLine();
-    v.writeAt(0, row - 1, line);
+    v.writeAt(0, 22, e.what());
+  } catch (...) {
+    // The input ended (a stop, or the end of a key script) while the message waited.
   }
-  v.gotoXY(0, 22);
-  v.clearToEndOfLine();
-  v.writeAt(0, 22, e.what());
 }
 
 // A stop request: save the running screen as leaving it would, then end normally.
