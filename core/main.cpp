@@ -4,12 +4,14 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/prompts.h"
+#include "core/batch.h"
 #include "core/run_program.h"
 #include "platform/fatal_error.h"
 #include "platform/headless_backend.h"
@@ -24,6 +26,9 @@ constexpr const char* kUsage =
     "usage: corv92 [/B | -B]                  interactive\n"
     "       corv92 --init                     default side files into the current directory\n"
     "       corv92 --keys SCRIPT [--snap F]   headless scripted session\n"
+    "       corv92 calc NAME...               complete calculation; warnings on stdout\n"
+    "       corv92 dump NAME                  the return's records as JSON\n"
+    "       corv92 load NAME FILE.json        records from JSON into a return\n"
     "       corv92 --help | --version\n";
 
 std::string readFile(const std::string& path) {
@@ -51,6 +56,23 @@ int mainImpl(int argc, char** argv) {
       return 1;
     }
     return 0;
+  }
+  if (!args.empty() && args[0] == "calc") {
+    return batchCalc(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "dump") {
+    if (args.size() != 2) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    return batchDump(args[1], std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "load") {
+    if (args.size() != 3) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    return batchLoad(args[1], args[2], std::cerr);
   }
   if (!args.empty() && args[0] == "--keys") {
     if (args.size() < 2) {
