@@ -30,7 +30,11 @@ struct BatchProgram {
 };
 
 // Opens an existing return without asking anything. create: make it when missing.
-bool openBatchReturn(Program& p, const std::string& name, bool create, std::ostream& err) {
+bool openBatchReturn(Program& p, std::string name, bool create, std::ostream& err) {
+  // A file name from the shell ("SMITH.T92") names the return SMITH.
+  if (name.size() > 4 && (name.ends_with(".T92") || name.ends_with(".t92"))) {
+    name.resize(name.size() - 4);
+  }
   if (!checkReturnName(name)) {
     err << "corv92: \"" << name << "\" is not a tax return name (1-8 characters, no path, "
         << "extension or spaces)\n";
