@@ -17,6 +17,7 @@
 #include "platform/headless_backend.h"
 #include "platform/key_script.h"
 #include "platform/terminal_backend.h"
+#include "setup/manual_file.h"
 #include "storage/side_files.h"
 
 namespace corv {
@@ -51,9 +52,12 @@ int mainImpl(int argc, char** argv) {
   }
   if (!args.empty() && args[0] == "--init") {
     SideFilesResult r = writeDefaultSideFiles("");
-    if (!r.error.empty()) {
-      std::fprintf(stderr, "corv92: %s\n", r.error.c_str());
-      return 1;
+    std::string manual = writeDefaultManual("");
+    for (const std::string& error : {r.error, manual}) {
+      if (!error.empty()) {
+        std::fprintf(stderr, "corv92: %s\n", error.c_str());
+        return 1;
+      }
     }
     return 0;
   }
