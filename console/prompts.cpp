@@ -124,7 +124,11 @@ void textWindow(Console& con, const std::vector<std::string>& lines, int row) {
   int c = 0;
   for (const auto& l : lines) c = std::max(c, static_cast<int>(l.size()));
   int i = static_cast<int>(lines.size());
-  if ((c + 4) * (i + 2) > kTextWindowCells) fatalError("Help too large");
+  // It must fit its save buffer and the screen (columns 0-79, rows 0-23).
+  if ((c + 4) * (i + 2) > kTextWindowCells || c + 4 > kScreenColumns || i + 2 > 24) {
+    fatalError("Help too large");
+  }
+  row = std::clamp(row, 0, 23 - (i + 1));
   Video& v = con.video;
   if (con.textWindowOpen) closeTextWindow(con);
   v.openWindow(con.textWindow, 38 - c / 2, row, c - c / 2 + 41, row + i + 1);
@@ -199,11 +203,14 @@ int promptBox(Console& con, int row, std::string_view title, std::string_view te
     } else {
       std::string entered;
       v.setAttribute(role::kMenuHighlight);
-      static constexpr KeyCode kNoExit[] = {0};
-      editField(v, con.input, inputColumn, textRow, entered, inputWidth,
-                std::span<const KeyCode>(kNoExit, 0), upperCase ? "ut" : "t");
+      // ESC cancels, as the status line says: the answer is empty and the result 0.
+      static constexpr KeyCode kCancel[] = {key::kEsc};
+      editField(v, con.input, inputColumn, textRow, entered, inputWidth, kCancel,
+                upperCase ? "ut" : "t");
+      bool cancelled = con.input.lastKey == key::kEsc;
+      if (cancelled) entered.clear();
       if (answer) *answer = entered;
-      result = 1;
+      result = cancelled ? 0 : 1;
     }
   }
   v.restoreWindow(box);

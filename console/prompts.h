@@ -42,7 +42,8 @@ void closeTextWindow(Console& con);
 
 // Reads the answer of a prompt box at (column, row) of its input position.
 using KeyReader = std::function<int(Console& con, int column, int row)>;
-// The general prompt box (upperCase: typed letters become capitals). Without a key reader the typed
+// The general prompt box (upperCase: typed letters become capitals). ESC cancels: the
+// answer is empty and the result 0. Without a key reader the typed
 // answer (upper case) is returned in answer and the result is non-zero; with one, the reader's
 // result is returned.
 int promptBox(Console& con, int row, std::string_view title, std::string_view text, int inputWidth,

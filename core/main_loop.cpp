@@ -265,10 +265,9 @@ int confirmYes(Program& p, std::string_view text) {
   std::string prompt(text);
   prompt += "?  IF SURE TYPE \"YES\":";
   std::string answer;
-  promptBox(p.con, 19, "", prompt, 3, nullptr, &answer);
+  if (!promptBox(p.con, 19, "", prompt, 3, nullptr, &answer)) return 0;  // ESC: cancelled
   if (answer == "YES") return 1;
-  // An empty answer (ESC, then ENTER) is a cancel and needs no message.
-  if (!answer.empty() && p.con.input.lastKey != key::kEsc) messageBox(p.con, kNotErased);
+  messageBox(p.con, kNotErased);
   return 0;
 }
 

@@ -153,3 +153,33 @@ TEST(PromptBoxTest, TypedAnswerIsUpperCase) {
 
 }  // namespace
 }  // namespace corv
+
+namespace corv {
+namespace {
+
+TEST(PromptBoxTest, EscCancels) {
+  ScriptedConsole s("\"ye\" ESC");
+  std::string answer = "x";
+  EXPECT_EQ(
+      promptBox(s.con, 19, "", "ERASE THIS SCREEN?  IF SURE TYPE \"YES\":", 3, nullptr, &answer),
+      0);
+  EXPECT_EQ(answer, "");
+}
+
+TEST(TextWindowTest, StaysOnTheScreen) {
+  ScriptedConsole s("");
+  // Five lines from row 20 would reach row 26: the window moves up to end on row 23.
+  textWindow(s.con, {"a", "b", "c", "d", "e"}, 20);
+  EXPECT_EQ(s.con.textWindow.bottom, 23);
+  EXPECT_EQ(s.con.textWindow.top, 17);
+  closeTextWindow(s.con);
+  // The widest window that fits: 76 characters, columns 0-79, exactly 560 cells.
+  textWindow(s.con, std::vector<std::string>(5, std::string(76, 'x')), 10);
+  EXPECT_EQ(s.con.textWindow.left, 0);
+  EXPECT_EQ(s.con.textWindow.right, 79);
+  closeTextWindow(s.con);
+  EXPECT_THROW(textWindow(s.con, {std::string(77, 'x')}, 10), FatalError);
+}
+
+}  // namespace
+}  // namespace corv
