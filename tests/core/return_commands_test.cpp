@@ -67,7 +67,9 @@ TEST(ReturnCommandsTest, SaveAsCopiesAndContinuesWithTheCopy) {
     EXPECT_EQ(f.exists("Smith2.T92"), c.copy) << c.script;
     std::string shown;
     for (const Cell& cell : f.backend.finalScreen.cells) shown += static_cast<char>(cell.ch);
-    if (*c.message) EXPECT_NE(shown.find(c.message), std::string::npos) << c.script;
+    if (*c.message) {
+      EXPECT_NE(shown.find(c.message), std::string::npos) << c.script;
+    }
   }
 }
 
