@@ -7,6 +7,11 @@
 #include "platform/headless_backend.h"
 #include "screens/screen_text.h"
 #include "screens/stored_screens.h"
+#include "storage/side_files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace corv {
 namespace {
@@ -39,11 +44,23 @@ void BM_FullScreenOfText(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenOfText);
 
+// A working directory with the default side files, made once.
+const std::string& workDirectory() {
+  static const std::string dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "corv92-bench-XXXXXX").string();
+    std::string path = mkdtemp(pattern.data()) ? pattern : ".";
+    writeDefaultSideFiles(path);
+    return path;
+  }();
+  return dir;
+}
+
 // Page Down from the sign-on screen through all 111 screens, headless.
 void BM_WalkAllScreens(benchmark::State& state) {
   for (auto _ : state) {
-    HeadlessBackend backend(parseKeyScript("ESC PGDN*110"), "/dev/null");
-    Program p(backend);
+    // The taxpayer screen offers the return list (ESC) and its message (ESC) on the way.
+    HeadlessBackend backend(parseKeyScript("ESC PGDN*25 ESC ESC PGDN*85"), "/dev/null");
+    Program p(backend, workDirectory());
     try {
       startProgram(p, {});
       runMainLoop(p);

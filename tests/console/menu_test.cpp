@@ -117,3 +117,31 @@ TEST(MenuTest, HelpWindowsAndRestore) {
 
 }  // namespace
 }  // namespace corv
+
+namespace corv {
+namespace {
+
+// Every item of every title shows its own help lines with F1, inside the screen.
+TEST(MenuTest, EveryItemHasItsHelp) {
+  MenuFixture probe("");
+  int items = 0;
+  for (size_t t = 0; t < probe.menu.titles().size(); ++t) {
+    const MenuTitle& title = probe.menu.titles()[t];
+    for (size_t i = 0; i < title.items.size(); ++i, ++items) {
+      std::string script =
+          "RIGHT*" + std::to_string(t) + " ENTER DOWN*" + std::to_string(i) + " F1";
+      MenuFixture f(script);
+      EXPECT_EQ(f.run(), "?");  // the script ends with the help shown
+      std::string shown;
+      for (const Cell& c : f.backend.finalScreen.cells) shown += static_cast<char>(c.ch);
+      ASSERT_FALSE(title.items[i].help.empty()) << title.items[i].label;
+      for (const std::string& line : title.items[i].help) {
+        EXPECT_NE(shown.find(line), std::string::npos) << title.items[i].label << ": " << line;
+      }
+    }
+  }
+  EXPECT_EQ(items, 5 + 4 + 8 + 8 + 10 + 8 + 7 + 6 + 3);
+}
+
+}  // namespace
+}  // namespace corv
