@@ -20,8 +20,8 @@ constexpr std::string_view kFormPrompt = "PGDN,END=next page   ESC=quit";
 std::vector<uint8_t> numberedLines(int n) {
   std::vector<uint8_t> bytes;
   for (int i = 1; i <= n; ++i) {
-    char line[8];
-    std::snprintf(line, sizeof line, "$#L%02d", i);
+    char line[16];
+    std::snprintf(line, sizeof line, "$#L%02d", i % 100);
     bytes.insert(bytes.end(), line, line + 5);
     bytes.push_back(0);
   }
