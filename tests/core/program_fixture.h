@@ -32,10 +32,12 @@ class TempDir {
 };
 
 struct ProgramFixture {
-  explicit ProgramFixture(std::string_view script)
+  // directory: a working directory shared with other programs (a restart), else a fresh one.
+  explicit ProgramFixture(std::string_view script, const std::string& directory = "")
       : backend(parseKeyScript(script), "/dev/null"),
-        sideFiles(writeDefaultSideFiles(dir.path())),
-        program(backend, dir.path()) {}
+        workDir(directory.empty() ? dir.path() : directory),
+        sideFiles(writeDefaultSideFiles(workDir)),
+        program(backend, workDir) {}
   // Runs start-up with args and the main loop until the script runs out.
   int run(std::vector<std::string> args = {}, int startScreen = 0) {
     try {
@@ -50,7 +52,7 @@ struct ProgramFixture {
   }
   // Creates an empty return file, so that opening it asks nothing.
   void createReturn(const std::string& name) {
-    BlockFile file(dir.path());
+    BlockFile file(workDir);
     file.openReturnFile(name, [](const std::string&) { return true; });
     file.closeReturnFile();
   }
@@ -66,6 +68,7 @@ struct ProgramFixture {
   }
   TempDir dir;
   HeadlessBackend backend;
+  std::string workDir;
   SideFilesResult sideFiles;
   Program program;
 };
