@@ -56,17 +56,7 @@ std::string collectInstanceLetters(Console& con, RecordStore& store, std::string
 
 char instanceList(SelectorScreen& s, const InstanceForm& form) {
   std::string letters = collectInstanceLetters(s.con, s.store, s.ctx.keyString());
-  ListWindow w;
-  w.left = 12;
-  w.top = 6;
-  w.right = 75;
-  w.bottom = 16;
-  w.listTop = 8;
-  w.listBottom = 14;
-  w.title = "Letter  Name";
-  w.keyLine = "  \x18  \x19  PGUP  PGDN  ESC  ENTER";
-  w.prompt = "  Existing or new selector letter:  ";
-  w.inputLength = 1;
+  ListWindow w = pickList("Letter  Name", "  Existing or new selector letter:  ", 1);
   std::string code = s.ctx.keyString().substr(0, 5);
   w.fetch = [&](int index) -> std::optional<std::string> {
     if (index < 0 || index >= static_cast<int>(letters.size())) return std::nullopt;

@@ -12,6 +12,21 @@ constexpr uint8_t kUpMark[] = {0x1E, 0xC4, 0xC4, 0x1E, 0x1E};
 constexpr uint8_t kDownMark[] = {0x1F, 0xC4, 0xC4, 0x1F, 0x1F};
 }  // namespace
 
+ListWindow pickList(std::string title, std::string prompt, int inputLength) {
+  ListWindow w;
+  w.left = 12;
+  w.top = 6;
+  w.right = 75;
+  w.bottom = 16;
+  w.listTop = 8;
+  w.listBottom = 14;
+  w.title = std::move(title);
+  w.keyLine = "  \x18  \x19  PGUP  PGDN  ESC  ENTER";
+  w.prompt = std::move(prompt);
+  w.inputLength = inputLength;
+  return w;
+}
+
 ListRun::~ListRun() {
   close();
 }

@@ -28,6 +28,10 @@ struct ListWindow {
   int visibleRows() const { return listBottom - listTop - 1; }
 };
 
+// The pick list the return list and the instance list share: frame from column 12, row 6 to
+// column 75, row 16, five visible rows, the arrows/PGUP/PGDN/ESC/ENTER key line.
+ListWindow pickList(std::string title, std::string prompt, int inputLength);
+
 class ListRun {
  public:
   ListRun(Console& con, ListWindow& w) : con_(con), w_(w) {}

@@ -24,17 +24,9 @@ bool runReturnList(Console& con, const std::string& directory,
                    const std::function<bool(const std::string& name)>& open) {
   ReturnList files = gatherReturnNames(directory);
   if (files.tooMany) messageBox(con, kTooManyReturns);
-  ListWindow w;
-  w.left = 12;
-  w.top = 6;
-  w.right = 75;
-  w.bottom = 16;
-  w.listTop = 8;
-  w.listBottom = 14;
-  w.title = "  Tax return file name";
-  w.keyLine = "  \x18  \x19  PGUP  PGDN  ESC  ENTER";
-  w.prompt = "  or enter existing or new file name:  ";
-  w.inputLength = static_cast<int>(kReturnNameSize);
+  ListWindow w =
+      pickList("  Tax return file name",
+               "  or enter existing or new file name:  ", static_cast<int>(kReturnNameSize));
   w.fetch = [&files](int index) -> std::optional<std::string> {
     if (index < 0 || index >= static_cast<int>(files.names.size())) return std::nullopt;
     std::string name = files.names[index];

@@ -19,6 +19,7 @@
 
 #include "print/layout_code.h"
 #include "print/layout_source.h"
+#include "tools/compiler_support.h"
 
 namespace corv {
 namespace {
@@ -29,15 +30,6 @@ struct Compiled {
   std::vector<uint8_t> bytes;
   size_t textSize = 0;  // bytes before the end marker
 };
-
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
 
 bool usableName(const std::string& name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -91,39 +83,12 @@ std::string generate(const std::vector<Compiled>& layouts) {
   return out.str();
 }
 
-bool writeAtomically(const std::string& path, const std::string& text) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text) || !out.flush()) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  return !ec;
-}
-
 int run(int argc, char** argv) {
-  std::string output;
-  bool checkOnly = false;
-  std::vector<std::string> sources;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--output" && i + 1 < argc) {
-      output = argv[++i];
-    } else if (a == "--check") {
-      checkOnly = true;
-    } else if (!a.empty() && a[0] == '-') {
-      std::cerr << "layoutc: unknown option " << a << "\n";
-      return 2;
-    } else {
-      sources.push_back(a);
-    }
-  }
-  if (output.empty() && !checkOnly) {
-    std::cerr << "usage: layoutc --output FILE.cpp SOURCE.lay...\n"
-                 "       layoutc --check SOURCE.lay...\n";
-    return 2;
-  }
+  CompilerArgs args;
+  if (int status = parseCompilerArgs(argc, argv, "layoutc", ".lay", args)) return status;
+  const std::string& output = args.output;
+  const bool checkOnly = args.checkOnly;
+  const std::vector<std::string>& sources = args.sources;
 
   Diagnostics diagnostics;
   std::vector<Compiled> layouts;

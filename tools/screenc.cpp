@@ -71,6 +71,7 @@
 
 #include "core/catalogue_table.h"
 #include "screens/screen_source.h"
+#include "tools/compiler_support.h"
 
 namespace corv {
 namespace {
@@ -79,15 +80,6 @@ struct Compiled {
   std::string file;
   CompiledScreen screen;
 };
-
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
 
 int rowNamed(std::string_view name) {
   for (int i = 0; i < kCatalogueSize; ++i) {
@@ -141,39 +133,12 @@ std::string generate(const std::vector<Compiled>& rows) {
   return out.str();
 }
 
-bool writeAtomically(const std::string& path, const std::string& text) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text) || !out.flush()) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  return !ec;
-}
-
 int run(int argc, char** argv) {
-  std::string output;
-  bool checkOnly = false;
-  std::vector<std::string> sources;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--output" && i + 1 < argc) {
-      output = argv[++i];
-    } else if (a == "--check") {
-      checkOnly = true;
-    } else if (!a.empty() && a[0] == '-') {
-      std::cerr << "screenc: unknown option " << a << "\n";
-      return 2;
-    } else {
-      sources.push_back(a);
-    }
-  }
-  if ((output.empty() && !checkOnly) || sources.empty()) {
-    std::cerr << "usage: screenc --output FILE.cpp SOURCE.scr...\n"
-                 "       screenc --check SOURCE.scr...\n";
-    return 2;
-  }
+  CompilerArgs args;
+  if (int status = parseCompilerArgs(argc, argv, "screenc", ".scr", args)) return status;
+  const std::string& output = args.output;
+  const bool checkOnly = args.checkOnly;
+  const std::vector<std::string>& sources = args.sources;
 
   Diagnostics diagnostics;
   std::vector<Compiled> rows(kCatalogueSize);
