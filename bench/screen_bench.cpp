@@ -58,8 +58,8 @@ const std::string& workDirectory() {
 // Page Down from the sign-on screen through all 111 screens, headless.
 void BM_WalkAllScreens(benchmark::State& state) {
   for (auto _ : state) {
-    // The taxpayer screen offers the return list (ESC) and its message (ESC) on the way.
-    HeadlessBackend backend(parseKeyScript("ESC PGDN*25 ESC ESC PGDN*85"), "/dev/null");
+    // The W-2 screen offers the return list (ESC) and its message (ESC) on the way.
+    HeadlessBackend backend(parseKeyScript("ESC PGDN*10 ESC ESC PGDN*100"), "/dev/null");
     Program p(backend, workDirectory());
     try {
       startProgram(p, {});

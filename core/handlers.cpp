@@ -5,8 +5,13 @@
 #include "core/main_loop.h"
 #include "core/program.h"
 #include "forms/complete_calculation.h"
+#include "forms/earned_income_credit.h"
 #include "forms/form1040.h"
+#include "forms/other_income.h"
+#include "forms/schedule_a.h"
+#include "forms/schedule_b.h"
 #include "forms/taxpayer.h"
+#include "forms/w2.h"
 
 namespace corv {
 
@@ -40,6 +45,22 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
       return form(form1040Page1Handler);
     case HandlerId::kForm1040Page2:
       return form(form1040Page2Handler);
+    case HandlerId::kW2:
+      return form(w2Handler);
+    case HandlerId::kW2Summary:
+      return form(w2TotalsHandler);
+    case HandlerId::kOtherIncome:
+      return form(otherIncomeHandler);
+    case HandlerId::kEarnedIncomeCredit:
+      return form(earnedIncomeCreditHandler);
+    case HandlerId::kScheduleA:
+      return form(scheduleAHandler);
+    case HandlerId::kScheduleB1:
+      return form(scheduleBInterestHandler);
+    case HandlerId::kScheduleB2:
+      return form(scheduleBDividendsHandler);
+    case HandlerId::kScheduleB3:
+      return form(scheduleBPartIIIHandler);
     case HandlerId::kCalculation:
       // The calculation screen is run by the main loop itself.
       return [](int) { return 1; };

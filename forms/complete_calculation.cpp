@@ -3,9 +3,13 @@
 #include <array>
 #include <string>
 
+#include "forms/earned_income_credit.h"
 #include "forms/form1040.h"
+#include "forms/schedule_a.h"
+#include "forms/schedule_b.h"
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
+#include "forms/w2.h"
 #include "forms/warnings.h"
 #include "storage/record_store.h"
 
@@ -50,13 +54,13 @@ constexpr FormHandler kBackPage = &form1040Page2Handler;
 // Forms whose handlers are still to come.
 constexpr FormHandler kScheduleC = nullptr;
 constexpr FormHandler kScheduleF = nullptr;
-constexpr FormHandler kW2 = nullptr;
-constexpr FormHandler kW2Totals = nullptr;
+constexpr FormHandler kW2 = &w2Handler;
+constexpr FormHandler kW2Totals = &w2TotalsHandler;
 constexpr FormHandler kForm4137 = nullptr;
 constexpr FormHandler kScheduleSE = nullptr;
 constexpr FormHandler kForm2441 = nullptr;
-constexpr FormHandler kScheduleBDividends = nullptr;
-constexpr FormHandler kScheduleBPartIII = nullptr;
+constexpr FormHandler kScheduleBDividends = &scheduleBDividendsHandler;
+constexpr FormHandler kScheduleBPartIII = &scheduleBPartIIIHandler;
 constexpr FormHandler kForm2119 = nullptr;
 constexpr FormHandler kScheduleDShortTerm = nullptr;
 constexpr FormHandler kScheduleDLongTerm = nullptr;
@@ -65,11 +69,11 @@ constexpr FormHandler kPensions = nullptr;
 constexpr FormHandler kSocialSecurity = nullptr;
 constexpr FormHandler kIra = nullptr;
 constexpr FormHandler kForm8606 = nullptr;
-constexpr FormHandler kScheduleA = nullptr;
+constexpr FormHandler kScheduleA = &scheduleAHandler;
 constexpr FormHandler kForm8615 = nullptr;
 constexpr FormHandler kForm6251 = nullptr;
 constexpr FormHandler kScheduleR = nullptr;
-constexpr FormHandler kEarnedIncomeCredit = nullptr;
+constexpr FormHandler kEarnedIncomeCredit = &earnedIncomeCreditHandler;
 constexpr FormHandler kForm2210 = nullptr;
 constexpr FormHandler kInvoice = nullptr;
 

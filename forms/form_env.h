@@ -7,6 +7,8 @@
 // the taxpayer record's change snapshots). The program owns one.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +52,10 @@ struct TaxpayerSnapshot {
   std::string strings;
 };
 
+// The W-2 worksheet's ten carried items per person (taxpayer, spouse) in cents, held in
+// 64 bits: a few large W-2s pass what 32 bits hold.
+using W2Accumulators = std::array<std::array<int64_t, 2>, 10>;
+
 // A form with letter instances names the text that describes an instance in the list.
 struct InstanceDescription {
   int position = 0;  // 0: none, the list shows the letter alone
@@ -62,6 +68,8 @@ struct FormState {
   bool spouseOnNonJoint = false;
   // Set by the W-2 worksheet when it met a spouse's W-2 on a return that is not joint.
   bool spouseW2OnNonJoint = false;
+  // The W-2s other than the one being edited (screen), or those met so far (calculation).
+  W2Accumulators w2Cents{};
   // The preparer shown beside the taxpayer screen's preparer field.
   int preparerNumber = 0;
   std::string preparerName;

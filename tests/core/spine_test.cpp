@@ -96,13 +96,13 @@ TEST(StartUpTest, MissingSideFilesAreFatal) {
 
 TEST(MainLoopTest, PageDownWalksEveryScreenAndStopsAtTheEnds) {
   // ESC closes the caution; 110 Page Downs reach the exit screen, which asks at once.
-  // The taxpayer screen (25) needs a return: the list opens (ESC), then the message (ESC).
-  ProgramFixture f("ESC PGUP PGDN*25 ESC ESC PGDN*85 \"n\" PGDN");
+  // The W-2 screen (10) needs a return: the list opens (ESC), then the message (ESC).
+  ProgramFixture f("ESC PGUP PGDN*10 ESC ESC PGDN*100 \"n\" PGDN");
   EXPECT_EQ(f.run(), 3);
   EXPECT_EQ(f.program.ctx.screenIndex, 110);
   EXPECT_EQ(f.backend.beepCount(), 1);  // only the message: Page Up on SIGN and Page Down on
                                         // EXIT are silent
-  ProgramFixture back("ESC PGDN*25 ESC ESC PGDN*85 \"n\" PGUP*110");
+  ProgramFixture back("ESC PGDN*10 ESC ESC PGDN*100 \"n\" PGUP*110");
   back.run();
   EXPECT_EQ(back.program.ctx.screenIndex, 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/form1040.h"
+#include "forms/w2.h"
 #include "forms/warnings.h"
 #include "forms_fixture.h"
 
@@ -49,11 +50,15 @@ TEST_F(CompleteCalculationTest, FilledReturn) {
   t.at(tpos::kFilingStatus) = '2';
   t.setText(tpos::kName, "DOE JOHN AND JANE", tpos::kNameWidth);
   taxpayerHandler(env, ev::kRecompute);
-  env.T(tslot::kWages) = 40000;
-  env.T(tslot::kWages + kSpouse) = 25000;
+  // A W-2 each (in cents); the calculation sums them into the wage carry slots.
+  std::vector<Amount> w2Slots(130, 0);
+  w2Slots[w2::kWages] = 4000000;
+  w2Slots[w2::kFederalWithheld] = 600000;
+  store.records[recordKeyText("W010 A")] = {w2Slots, "AT"};
+  w2Slots[w2::kWages] = 2500000;
+  w2Slots[w2::kFederalWithheld] = 300000;
+  store.records[recordKeyText("W010 B")] = {w2Slots, "BS"};
   env.T(tslot::kTaxableInterest) = 1200;
-  env.T(tslot::kFederalWithheld) = 6000;
-  env.T(tslot::kFederalWithheld + kSpouse) = 3000;
   std::string front(f1040a::kBox6b, ' ');
   front[f1040a::kBox6a - 1] = 'Y';
   front[f1040a::kBox6b - 1] = 'Y';

@@ -1,0 +1,119 @@
+#include "forms/earned_income_credit.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "forms/arithmetic.h"
+#include "forms/taxpayer_record.h"
+#include "forms/warnings.h"
+
+namespace corv {
+
+namespace {
+
+constexpr Amount kRateScale = 100000;
+constexpr std::string_view kBornIn1992 = "92";
+// The answers of a return that qualifies but has not answered the child questions.
+constexpr std::string_view kQualifiesUnanswered = "YYY  ";
+
+char yesNo(bool yes) {
+  return yes ? kYes : kNo;
+}
+
+bool isBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+int childCount(const FormRecord& f) {
+  int n = 0;
+  for (int pos : eic::kChildName) n += isBlank(f.text(pos, eic::kNameCounted)) ? 0 : 1;
+  return n;
+}
+
+bool childBornIn1992(const FormRecord& f) {
+  for (int pos : eic::kBirthYear) {
+    if (f.text(pos, eic::kBirthYearWidth) == kBornIn1992) return true;
+  }
+  return false;
+}
+
+// One credit on earned income, limited by the credit on adjusted gross income once that
+// reaches the phase-out: slots onEarned, onAgi and the credit.
+void creditPair(FormRecord& f, const EicRates& r, int onEarned, int onAgi, int credit) {
+  using namespace eic;
+  f.slots[onEarned] = EicCredit(r, f.slots[kEarnedIncome]);
+  if (f.slots[kAgi] >= kEicPhaseOutStart) {
+    f.slots[onAgi] = EicCredit(r, f.slots[kAgi]);
+    f.slots[credit] = MinAmount(f.slots[onEarned], f.slots[onAgi]);
+  } else {
+    f.slots[credit] = f.slots[onEarned];
+  }
+}
+
+void computeEarnedIncome(FormEnv& env, FormRecord& f) {
+  using namespace eic;
+  f.slots[kLine7] = env.T(tslot::kLine7);
+  f.slots[kWages] = Diff(env.T(tslot::kLine7), f.slots[kSubtracted]);
+  Amount halfSeTax = PermilleOf(
+      500, Sum(env.T(tslot::kSelfEmploymentTax), env.T(tslot::kSelfEmploymentTax + kSpouse)));
+  f.slots[kSelfEmployment] = Sum(
+      Diff(env.T(tslot::kStatutoryEmployee + kSpouse), halfSeTax), env.T(tslot::kSeEarningsForEic),
+      env.T(tslot::kSeEarningsForEic + kSpouse), env.T(tslot::kStatutoryEmployee));
+  f.slots[kEarnedIncome] = Sum(f.slots[kSelfEmployment], f.slots[kNontaxable], f.slots[kWages]);
+  f.slots[kAgi] = env.T(tslot::kAgi);
+}
+
+}  // namespace
+
+Amount EicCredit(const EicRates& r, Amount x) {
+  if (x <= 0 || x >= kEicIncomeLimit) return 0;
+  Amount middle = x / kEicBracket * kEicBracket + kEicBracket / 2;
+  if (x < kEicMaximumFrom) return MulDivRound(r.phaseIn, middle, kRateScale);
+  if (x < kEicPhaseOutStart) return MulDivRound(r.phaseIn, kEicMaximumIncome, kRateScale);
+  int64_t credit =
+      int64_t{r.phaseIn} * kEicMaximumIncome + int64_t{r.phaseOut} * (kEicPhaseOutStart - middle);
+  return WrapAmount(MulDivRound64(1, credit, kRateScale));
+}
+
+void ComputeEarnedIncomeCredit(FormEnv& env) {
+  using namespace eic;
+  FormRecord& f = env.own();
+  env.T(tslot::kEarnedIncomeCredit) = 0;
+  ClearSlots(f, kFirstComputed, kLastComputed);
+  int children = childCount(f);
+
+  computeEarnedIncome(env, f);
+  Amount earned = f.slots[kEarnedIncome];
+  f.at(kEarnedBelowLimit) = yesNo(earned > 0 && earned < kEicIncomeLimit);
+  f.at(kAgiBelowLimit) = yesNo(env.T(tslot::kAgi) < kEicIncomeLimit);
+  f.at(kNotSeparate) = yesNo(!env.state.filing.separate);
+
+  std::string_view answers = f.text(kFirstAnswer, kAnswerCount);
+  if (answers == kQualifiesUnanswered) Warn(env, warning::kEarnedIncomeCredit);
+  if (answers != std::string_view("YYYYY")) return;
+
+  creditPair(f, children == 2 ? kBasicTwoChildren : kBasicOneChild, kBasicOnEarned, kBasicOnAgi,
+             kBasicCredit);
+  creditPair(f, kHealthInsuranceRates, kHealthOnEarned, kHealthOnAgi, kHealthSmaller);
+  f.slots[kHealthCredit] = MinAmount(f.slots[kHealthSmaller], f.slots[kHealthPremiums]);
+  if (f.at(kClaimedOn2441) != kYes && childBornIn1992(f)) {
+    creditPair(f, kExtraCreditRates, kExtraOnEarned, kExtraOnAgi, kExtraCredit);
+  }
+  f.slots[kTotalCredit] = Sum(f.slots[kExtraCredit], f.slots[kBasicCredit], f.slots[kHealthCredit]);
+  env.T(tslot::kEarnedIncomeCredit) = f.slots[kTotalCredit];
+}
+
+int earnedIncomeCreditHandler(FormEnv& env, int event) {
+  switch (event) {
+    case ev::kEnter:
+      env.ctx.erasePrompt = kEraseEicPrompt;
+      return 1;
+    case ev::kRecompute:
+      ComputeEarnedIncomeCredit(env);
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace corv

@@ -1,0 +1,92 @@
+// The earned income credit worksheet, Schedule EIC (record "W030", screens EIC, EIC2,
+// EIC3 and EIC4): the eligibility answers, the two youngest qualifying children, and the
+// basic credit, the health insurance credit and the extra credit for a child born in
+// 1992, each found from formulas that reproduce the credit tables. The total goes to
+// Form 1040 line 56 through T[81].
+#pragma once
+
+#include "forms/form_env.h"
+
+namespace corv {
+
+inline constexpr char kEicCode[] = "W030";
+inline constexpr char kEraseEicPrompt[] = "ERASE ALL OF EIC WORKSHEET";
+
+// Slots and positions of "W030"; line numbers as on Schedule EIC.
+namespace eic {
+inline constexpr int kEarnedBelowLimit = 1;  // 'Y'/'N', computed
+inline constexpr int kAgiBelowLimit = 2;     // 'Y'/'N', computed
+inline constexpr int kNotSeparate = 3;       // 'Y'/'N', computed
+inline constexpr int kHasChild = 4;          // entered
+inline constexpr int kNotAChild = 5;         // entered: you are not a qualifying child
+inline constexpr int kFirstAnswer = 1, kAnswerCount = 5;
+// The two children: name, year of birth (last two digits), student, disabled, social
+// security number, relationship; months at home in slots 1 and 2.
+inline constexpr int kChildName[] = {21, 71};
+inline constexpr int kChildNameWidth = 27;
+inline constexpr int kNameCounted = 10;  // a child counts when these characters are not blank
+inline constexpr int kBirthYear[] = {9, 13};
+inline constexpr int kBirthYearWidth = 2;
+inline constexpr int kStudent[] = {11, 15};
+inline constexpr int kDisabled[] = {12, 16};
+inline constexpr int kChildSsn[] = {48, 98};
+inline constexpr int kChildSsnWidth = 11;
+inline constexpr int kRelationship[] = {59, 109};
+inline constexpr int kRelationshipWidth = 10;
+inline constexpr int kMonths[] = {1, 2};
+inline constexpr int kClaimedOn2441 = 17;  // a child born in 1992 is claimed on Form 2441
+// The kind of nontaxable earned income (line 2 asks for type and amount).
+inline constexpr int kNontaxableType = 121, kNontaxableTypeWidth = 24;
+
+inline constexpr int kSubtracted = 5;       // from line 7 (scholarship, "SCH")
+inline constexpr int kNontaxable = 6;       // lines 2 and 5
+inline constexpr int kHealthPremiums = 7;   // lines 3 and 15
+inline constexpr int kLine7 = 10;           // Form 1040 line 7
+inline constexpr int kWages = 12;           // 4
+inline constexpr int kSelfEmployment = 14;  // 6
+inline constexpr int kEarnedIncome = 15;    // 7
+inline constexpr int kAgi = 16;             // 9
+inline constexpr int kBasicOnEarned = 17;   // 8
+inline constexpr int kBasicOnAgi = 18;      // 10
+inline constexpr int kBasicCredit = 19;     // 11
+inline constexpr int kHealthOnEarned = 26;  // 12
+inline constexpr int kHealthOnAgi = 27;     // 13
+inline constexpr int kHealthSmaller = 28;   // 14
+inline constexpr int kHealthCredit = 29;    // 16
+inline constexpr int kExtraOnEarned = 37;   // 17
+inline constexpr int kExtraOnAgi = 38;      // 18
+inline constexpr int kExtraCredit = 39;     // 19
+inline constexpr int kTotalCredit = 40;     // 20
+inline constexpr int kFirstComputed = 10, kLastComputed = 40;
+}  // namespace eic
+
+// A credit table's two rates in hundred-thousandths: the phase-in rate on earned income
+// up to the maximum, the phase-out rate on income above the phase-out start.
+struct EicRates {
+  Amount phaseIn;
+  Amount phaseOut;
+};
+inline constexpr EicRates kBasicOneChild = {16700, 11930};
+inline constexpr EicRates kBasicTwoChildren = {17300, 12360};
+inline constexpr EicRates kHealthInsuranceRates = {6000, 4285};
+inline constexpr EicRates kExtraCreditRates = {5000, 3570};
+
+inline constexpr Amount kEicIncomeLimit = 22370;    // no credit from here on
+inline constexpr Amount kEicMaximumIncome = 7520;   // the income that earns the most credit
+inline constexpr Amount kEicMaximumFrom = 7475;     // the table bracket holding it
+inline constexpr Amount kEicPhaseOutStart = 11850;  // the credit shrinks from here on
+inline constexpr Amount kEicBracket = 50;           // the tables' bracket width
+
+// The credit the table gives for income x: computed at the middle of x's 50-dollar
+// bracket, rising with the phase-in rate to the maximum, level up to the phase-out start,
+// then falling to nothing at the income limit.
+Amount EicCredit(const EicRates& r, Amount x);
+
+// Computes the worksheet on env.own() and posts T[81]; warning 1 when the return may
+// qualify but the child questions are not answered.
+void ComputeEarnedIncomeCredit(FormEnv& env);
+
+// The handler of the four screens.
+int earnedIncomeCreditHandler(FormEnv& env, int event);
+
+}  // namespace corv

@@ -1,0 +1,58 @@
+#include "forms/schedule_b.h"
+
+#include "forms/arithmetic.h"
+#include "forms/taxpayer_record.h"
+#include "forms/warnings.h"
+
+namespace corv {
+
+void ComputeScheduleBInterest(FormEnv& env) {
+  using namespace schb1;
+  FormRecord& f = env.own();
+  f.slots[kListed] = SumSlots(f, kFirstAmount, kFirstAmount + kPayerRows - 1);
+  // The amounts include their tax-exempt parts, which line 2 leaves out.
+  f.slots[kLessTaxExempt] = Diff(0, SumSlots(f, kFirstTaxExempt, kFirstTaxExempt + kPayerRows - 1));
+  f.slots[kLine2] = Sum(f.slots[kLessTaxExempt], f.slots[kListed]);
+  f.slots[kTaxable] = Diff(f.slots[kLine2], f.slots[kSavingsBonds]);
+  env.T(tslot::kInterestListed) = f.slots[kListed];
+  env.T(tslot::kTaxExemptInterest) = Diff(0, f.slots[kLessTaxExempt]);
+  env.T(tslot::kTaxableInterest) = f.slots[kTaxable];
+}
+
+void ComputeScheduleBDividends(FormEnv& env) {
+  using namespace schb2;
+  FormRecord& f = env.own();
+  f.slots[kGross] = SumSlots(f, kFirstAmount, kFirstAmount + kPayerRows - 1);
+  f.slots[kNontaxable] = SumSlots(f, kFirstNontaxable, kFirstNontaxable + kPayerRows - 1);
+  f.slots[kLine9] = Sum(f.slots[kNontaxable], f.slots[kCapitalGainDistributions]);
+  f.slots[kDividends] = Diff(f.slots[kGross], f.slots[kLine9]);
+  env.T(tslot::kDividendsListed) = f.slots[kGross];
+  env.T(tslot::kDividends) = f.exists || f.modified ? f.slots[kDividends] : 0;
+  env.T(tslot::kCapitalGainDistributions) = f.slots[kCapitalGainDistributions];
+}
+
+void CheckScheduleBPartIII(FormEnv& env) {
+  using namespace schb3;
+  const FormRecord& f = env.own();
+  bool unanswered = f.at(kForeignAccount) == ' ' || f.at(kForeignTrust) == ' ';
+  bool required = env.T(tslot::kInterestListed) > kPartIIIThreshold ||
+                  env.T(tslot::kDividendsListed) > kPartIIIThreshold;
+  if (unanswered && required) Warn(env, warning::kScheduleBPartIII);
+}
+
+int scheduleBInterestHandler(FormEnv& env, int event) {
+  if (event == ev::kRecompute) ComputeScheduleBInterest(env);
+  return 1;
+}
+
+int scheduleBDividendsHandler(FormEnv& env, int event) {
+  if (event == ev::kRecompute) ComputeScheduleBDividends(env);
+  return 1;
+}
+
+int scheduleBPartIIIHandler(FormEnv& env, int event) {
+  if (event == ev::kRecompute) CheckScheduleBPartIII(env);
+  return 1;
+}
+
+}  // namespace corv

@@ -1,0 +1,190 @@
+#include "forms/earned_income_credit.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/complete_calculation.h"
+#include "forms/form1040.h"
+#include "forms/warnings.h"
+#include "forms_fixture.h"
+
+namespace corv {
+namespace {
+
+TEST(EicCreditTest, TableBracketsAndPhases) {
+  struct Case {
+    const char* what;
+    EicRates rates;
+    Amount x;
+    Amount credit;
+  } cases[] = {
+      {"nothing earned", kBasicOneChild, 0, 0},
+      {"a loss", kBasicOneChild, -500, 0},
+      {"first bracket: 16.7% of 25", kBasicOneChild, 1, 4},
+      {"16.7% of 5025 = 839.175", kBasicOneChild, 5000, 839},
+      {"17.3% of 5025 = 869.325", kBasicTwoChildren, 5000, 869},
+      {"6% of 5025 = 301.5, half rounds up", kHealthInsuranceRates, 5000, 302},
+      {"7474 is in the bracket whose middle is 7475", kBasicOneChild, 7474, 1248},
+      {"7475 earns the maximum, 16.7% of 7520", kBasicOneChild, 7475, 1256},
+      {"the maximum up to 11849", kBasicOneChild, 11849, 1256},
+      {"maximum for two children", kBasicTwoChildren, 10000, 1301},
+      // 125,584,000 - 11930 x 25 = 125,285,750
+      {"the phase-out starts at the bracket's middle", kBasicOneChild, 11850, 1253},
+      // 125,584,000 - 11930 x 3175 = 87,706,250
+      {"phase-out", kBasicOneChild, 15000, 877},
+      // 37,600,000 - 3570 x 3175 = 26,265,250
+      {"extra credit phase-out", kExtraCreditRates, 15000, 263},
+      {"the last bracket leaves a fraction", kBasicTwoChildren, 22369, 0},
+      {"the income limit", kBasicOneChild, 22370, 0},
+      {"far beyond", kBasicOneChild, 1000000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(EicCredit(c.rates, c.x), c.credit);
+  }
+}
+
+// A head of household with one child born in 1992 who answered the questions.
+class EicTest : public ::testing::Test, public FormsFixture {
+ protected:
+  void SetUp() override {
+    setStatus('4');
+    ctx.record = &records.screen;
+    FormRecord& f = records.screen;
+    f.at(eic::kHasChild) = kYes;
+    f.at(eic::kNotAChild) = kYes;
+    f.setText(eic::kChildName[0], "DOE ANNA", eic::kChildNameWidth);
+    f.setText(eic::kBirthYear[0], "92", eic::kBirthYearWidth);
+    f.slots[eic::kHealthPremiums] = 200;
+    env.T(tslot::kLine7) = 9000;
+    env.T(tslot::kAgi) = 9500;
+  }
+  FormRecord& compute() {
+    CalculatingScope scope(env);
+    earnedIncomeCreditHandler(env, ev::kRecompute);
+    return records.screen;
+  }
+  FormRecord& f() { return records.screen; }
+};
+
+TEST_F(EicTest, EnterSetsTheErasePrompt) {
+  EXPECT_EQ(earnedIncomeCreditHandler(env, ev::kEnter), 1);
+  EXPECT_EQ(ctx.erasePrompt, "ERASE ALL OF EIC WORKSHEET");
+}
+
+TEST_F(EicTest, BasicHealthAndExtraCredits) {
+  using namespace eic;
+  compute();
+  EXPECT_EQ(f().text(kFirstAnswer, kAnswerCount), "YYYYY");
+  const std::pair<int, Amount> lines[] = {
+      {kLine7, 9000},         {kWages, 9000},       {kEarnedIncome, 9000}, {kAgi, 9500},
+      {kBasicOnEarned, 1256}, {kBasicOnAgi, 0},     {kBasicCredit, 1256},  {kHealthOnEarned, 451},
+      {kHealthSmaller, 451},  {kHealthCredit, 200}, {kExtraOnEarned, 376}, {kExtraCredit, 376},
+      {kTotalCredit, 1832},
+  };
+  for (auto [slot, value] : lines) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(f().slots[slot], value);
+  }
+  EXPECT_EQ(env.T(tslot::kEarnedIncomeCredit), 1832);
+  EXPECT_EQ(env.state.warnings.count, 0);
+}
+
+TEST_F(EicTest, AdjustedGrossIncomeInThePhaseOutLimitsEachCredit) {
+  using namespace eic;
+  f().setText(kBirthYear[0], "85", kBirthYearWidth);
+  env.T(tslot::kAgi) = 15000;
+  compute();
+  EXPECT_EQ(f().slots[kBasicOnAgi], 877);
+  EXPECT_EQ(f().slots[kBasicCredit], 877);
+  EXPECT_EQ(f().slots[kHealthOnAgi], EicCredit(kHealthInsuranceRates, 15000));
+  EXPECT_EQ(f().slots[kExtraCredit], 0);  // no child born in 1992
+  EXPECT_EQ(env.T(tslot::kEarnedIncomeCredit), 877 + 200);
+}
+
+TEST_F(EicTest, TwoChildrenUseTheirRates) {
+  f().setText(eic::kChildName[1], "DOE BEN", eic::kChildNameWidth);
+  f().at(eic::kClaimedOn2441) = kYes;  // the 1992 child's extra credit is not taken
+  compute();
+  EXPECT_EQ(f().slots[eic::kBasicCredit], 1301);
+  EXPECT_EQ(f().slots[eic::kExtraCredit], 0);
+}
+
+TEST_F(EicTest, EarnedIncomeIncludesSelfEmploymentAndNontaxablePay) {
+  using namespace eic;
+  f().slots[kSubtracted] = 1000;  // scholarship
+  f().slots[kNontaxable] = 500;
+  env.T(tslot::kStatutoryEmployee) = 300;
+  env.T(tslot::kStatutoryEmployee + kSpouse) = 200;
+  env.T(tslot::kSelfEmploymentTax) = 401;  // one half rounds to 201
+  env.T(tslot::kSeEarningsForEic) = 2000;
+  env.T(tslot::kSeEarningsForEic + kSpouse) = 100;
+  compute();
+  EXPECT_EQ(f().slots[kWages], 8000);
+  EXPECT_EQ(f().slots[kSelfEmployment], 200 - 201 + 2000 + 100 + 300);
+  EXPECT_EQ(f().slots[kEarnedIncome], 8000 + 2399 + 500);
+}
+
+TEST_F(EicTest, IneligibleReturnsGetNoCredit) {
+  struct Case {
+    const char* what;
+    Amount line7, agi;
+    char status;
+    const char* answers;
+  } cases[] = {
+      {"earned income at the limit", 22370, 9000, '4', "NYYYY"},
+      {"no earned income", 0, 0, '4', "NYYYY"},
+      {"adjusted gross income at the limit", 9000, 22370, '4', "YNYYY"},
+      {"married filing separately", 9000, 9000, '3', "YYNYY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.T(tslot::kLine7) = c.line7;
+    env.T(tslot::kAgi) = c.agi;
+    env.T(tslot::kEarnedIncomeCredit) = 1234;  // from an earlier compute
+    setStatus(c.status);
+    ctx.record = &records.screen;
+    compute();
+    EXPECT_EQ(f().text(eic::kFirstAnswer, eic::kAnswerCount), c.answers);
+    EXPECT_EQ(f().slots[eic::kTotalCredit], 0);
+    EXPECT_EQ(f().slots[eic::kBasicOnEarned], 0);
+    EXPECT_EQ(env.T(tslot::kEarnedIncomeCredit), 0);
+  }
+}
+
+TEST_F(EicTest, Warning1WhenTheReturnMayQualifyButTheChildQuestionsAreOpen) {
+  f().at(eic::kHasChild) = ' ';
+  f().at(eic::kNotAChild) = ' ';
+  compute();
+  EXPECT_TRUE(env.state.warnings.contains(warning::kEarnedIncomeCredit));
+  EXPECT_EQ(env.T(tslot::kEarnedIncomeCredit), 0);
+  // Once answered, even with No, there is nothing to remind of.
+  env.state.warnings.clear();
+  f().at(eic::kHasChild) = kNo;
+  f().at(eic::kNotAChild) = kYes;
+  compute();
+  EXPECT_FALSE(env.state.warnings.contains(warning::kEarnedIncomeCredit));
+  EXPECT_EQ(env.T(tslot::kEarnedIncomeCredit), 0);
+}
+
+TEST_F(EicTest, TheCompleteCalculationPostsTheCreditToLine56) {
+  const FormRecord answered = records.screen;
+  // A W-2 of 9,000 makes line 7; no EIC record is stored yet: warning 1 only.
+  std::vector<Amount> w2(130, 0);
+  w2[12] = 900000;
+  store.records[recordKeyText("W010 A")] = {w2, "AT"};
+  CompleteCalculation(env);
+  EXPECT_TRUE(env.state.warnings.contains(warning::kEarnedIncomeCredit));
+  EXPECT_EQ(env.T(tslot::kEarnedIncomeCredit), 0);
+  EXPECT_EQ(stored(kEicCode), nullptr);
+  // With the answers stored the credit reaches the back page: 1256 + 200 + 376.
+  store.records[recordKeyText(kEicCode)] = {
+      answered.slots, std::string(answered.strings.begin(), answered.strings.end() - 1)};
+  CompleteCalculation(env);
+  EXPECT_FALSE(env.state.warnings.contains(warning::kEarnedIncomeCredit));
+  EXPECT_EQ(env.T(tslot::kEarnedIncomeCredit), 1832);
+  EXPECT_EQ(stored(kBackPageCode)->slots[f1040b::kEarnedIncomeCredit], 1832);
+  EXPECT_EQ(stored(kEicCode)->slots[eic::kTotalCredit], 1832);
+}
+
+}  // namespace
+}  // namespace corv
