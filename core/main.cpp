@@ -12,11 +12,13 @@
 
 #include "console/prompts.h"
 #include "core/batch.h"
+#include "core/catalogue.h"
 #include "core/run_program.h"
 #include "platform/fatal_error.h"
 #include "platform/headless_backend.h"
 #include "platform/key_script.h"
 #include "platform/terminal_backend.h"
+#include "print/batch_print.h"
 #include "setup/manual_file.h"
 #include "storage/side_files.h"
 
@@ -30,6 +32,8 @@ constexpr const char* kUsage =
     "       corv92 calc NAME...               complete calculation; warnings on stdout\n"
     "       corv92 dump NAME                  the return's records as JSON\n"
     "       corv92 load NAME FILE.json        records from JSON into a return\n"
+    "       corv92 print NAME WHAT --output FILE [--printer TYPE]\n"
+    "                                         WHAT: full | proof | irs | graphic | form:SCREEN\n"
     "       corv92 --help | --version\n";
 
 std::string readFile(const std::string& path) {
@@ -77,6 +81,17 @@ int mainImpl(int argc, char** argv) {
       return 2;
     }
     return batchLoad(args[1], args[2], std::cerr);
+  }
+  if (!args.empty() && args[0] == "print") {
+    BatchPrintSetup setup;
+    setup.groupOfScreen = [](std::string_view screen) -> const char* {
+      int row = Catalogue().find(screen);
+      return row < 0 ? nullptr : kCatalogueRows[row].prints;
+    };
+    std::string error;
+    int status = batchPrint(std::vector<std::string>(args.begin() + 1, args.end()), setup, error);
+    if (status != 0) std::fprintf(stderr, "corv92: %s\n", error.c_str());
+    return status;
   }
   if (!args.empty() && args[0] == "--keys") {
     if (args.size() < 2) {

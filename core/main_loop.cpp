@@ -6,6 +6,7 @@
 
 #include "console/prompts.h"
 #include "core/entry_fields.h"
+#include "core/printing.h"
 #include "core/record_io.h"
 #include "platform/clock.h"
 #include "screens/screen_text.h"
@@ -203,7 +204,7 @@ int waitScreenKeys(Program& p, int flags) {
     switch (k) {
       case key::kF4:
         if (!(flags & keyflag::kPrint)) break;
-        if (p.printGroup) p.printGroup(p);
+        printCurrentGroup(p);
         drawCurrentScreen(p);
         continue;
       case key::kPageUp:
@@ -420,7 +421,7 @@ restart:
         if (!e.row->prints) {
           v.beep();
         } else if (leaveScreen(p)) {
-          if (p.printGroup) p.printGroup(p);
+          printCurrentGroup(p);
           drawCurrentScreen(p);
           goto restart;
         }

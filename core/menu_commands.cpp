@@ -2,6 +2,7 @@
 
 #include "console/prompts.h"
 #include "core/main_loop.h"
+#include "core/printing.h"
 #include "core/record_io.h"
 #include "storage/return_files.h"
 #include "storage/return_list.h"
@@ -9,19 +10,6 @@
 namespace corv {
 
 namespace {
-
-// The printer type without graphics.
-constexpr int kTextOnlyPrinter = 4;
-
-int printWholeReturn(Program& p, MenuCommand which) {
-  if (!p.ret.open) {
-    messageBox(p.con, kMustSelectToPrint);
-    return 0;
-  }
-  (void)which;
-  if (p.printFullReturn) p.printFullReturn(p);
-  return 1;
-}
 
 constexpr const char* kNoReturnSelected = "NO TAX RETURN FILE SELECTED";
 
@@ -117,19 +105,16 @@ int runMenuCommand(Program& p, const MenuItem& item) {
         messageBox(p.con, kMustSelectToPrint);
         return 0;
       }
-      if (p.printGroup) p.printGroup(p);
-      return 1;
+      return printCurrentGroup(p);
     }
-    case MenuCommand::kPrintGraphic:
-      if (p.printerType == kTextOnlyPrinter) {
-        messageBox(p.con, kNoGraphics);
-        return 0;
-      }
-      return printWholeReturn(p, item.command);
     case MenuCommand::kPrintFull:
+      return printWholeReturn(p, PrintList::kFullReturn);
+    case MenuCommand::kPrintGraphic:
+      return printWholeReturn(p, PrintList::kGraphic1040);
     case MenuCommand::kPrintIrs:
+      return printWholeReturn(p, PrintList::kIrs1040);
     case MenuCommand::kPrintProof:
-      return printWholeReturn(p, item.command);
+      return printWholeReturn(p, PrintList::kProof1040);
     case MenuCommand::kAnotherInstance:
       if (c.enterAnswer == kEnterHasInstances) {
         p.con.input.pushKey(key::kF2);

@@ -12,7 +12,6 @@ int runMenuCommand(Program& p, const MenuItem& item);
 
 inline constexpr const char* kNoFormToPrint = "THIS SCREEN HAS NO FORM TO PRINT";
 inline constexpr const char* kMustSelectToPrint = "MUST SELECT A TAX RETURN IN ORDER TO PRINT";
-inline constexpr const char* kNoGraphics = "GRAPHIC OUTPUT NOT AVAILABLE FOR CONFIGURED PRINTER";
 inline constexpr const char* kOnlyOneInstance = "THERE MAY BE ONLY ONE INSTANCE OF THIS FORM";
 
 }  // namespace corv

@@ -66,11 +66,8 @@ struct Program {
   std::string nowTime;  // "HH:MM"
 
   // Hooks to subsystems that arrive later; each has a working stand-in.
-  std::function<int(Program&)> openMenu;         // non-zero: the screen must be left
-  std::function<int(Program&)> printFullReturn;  // the print menu's whole-return commands
-  int printerType = 0;
+  std::function<int(Program&)> openMenu;       // non-zero: the screen must be left
   std::function<bool(Program&)> chooseReturn;  // true when a return was opened
-  std::function<void(Program&)> printGroup;    // prints the current row's group
   std::function<void(Program&)> completeCalculation;
   std::function<int(Program&, bool f2)> chooseSelector;  // 1 when a selector was placed
 };

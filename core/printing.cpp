@@ -1,0 +1,28 @@
+#include "core/printing.h"
+
+#include "print/print_run.h"
+
+namespace corv {
+
+namespace {
+
+PrintEnv printEnv(Program& p) {
+  PrintEnv pe{p.env, p.options, p.preparers.entry};
+  pe.loadPreparer = [&p](int n) { return p.preparers.isOpen() ? p.preparers.GetPrp(n) : n == 0; };
+  pe.today = p.today;
+  return pe;
+}
+
+}  // namespace
+
+int printCurrentGroup(Program& p) {
+  PrintEnv pe = printEnv(p);
+  return printScreenGroup(pe, p.catalogue.entries[p.ctx.screenIndex].row->prints);
+}
+
+int printWholeReturn(Program& p, PrintList which) {
+  PrintEnv pe = printEnv(p);
+  return printFormList(pe, which);
+}
+
+}  // namespace corv
