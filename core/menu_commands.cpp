@@ -4,6 +4,8 @@
 #include "core/main_loop.h"
 #include "core/printing.h"
 #include "core/record_io.h"
+#include "print/output.h"
+#include "setup/manual_file.h"
 #include "storage/return_files.h"
 #include "storage/return_list.h"
 
@@ -133,9 +135,12 @@ int runMenuCommand(Program& p, const MenuItem& item) {
     case MenuCommand::kBack:
       p.con.input.pushKey(key::kF9);
       return 1;
-    case MenuCommand::kManual:
     case MenuCommand::kPrintManual:
-      // These arrive with the return files, the manual viewer and printing.
+      printManual(p.con, PrinterSettings::fromOptions(p.options),
+                  p.directory.empty() ? kManualFileName : p.directory + "/" + kManualFileName);
+      return 1;  // the screen is drawn again after the printout
+    case MenuCommand::kManual:
+      // The manual viewer is still to come.
       return 0;
   }
   return 0;
