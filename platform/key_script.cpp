@@ -144,6 +144,11 @@ std::vector<ScriptStep> parseKeyScript(std::string_view text) {
     }
     std::vector<ScriptStep> one;
     parseToken(tok, line, one);
+    // A script of more events than any session needs is a mistake, not a workload.
+    constexpr size_t kMaxSteps = 1'000'000;
+    if (steps.size() + one.size() * static_cast<size_t>(repeat) > kMaxSteps) {
+      fail(line, tok, "too many events at");
+    }
     for (int r = 0; r < repeat; ++r) steps.insert(steps.end(), one.begin(), one.end());
   }
   return steps;
