@@ -12,6 +12,7 @@
 #include "forms/schedule_b.h"
 #include "forms/taxpayer.h"
 #include "forms/w2.h"
+#include "setup/order_blank.h"
 
 namespace corv {
 
@@ -61,6 +62,8 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
       return form(scheduleBDividendsHandler);
     case HandlerId::kScheduleB3:
       return form(scheduleBPartIIIHandler);
+    case HandlerId::kOrderBlank:
+      return form(orderBlankHandler);
     case HandlerId::kCalculation:
       // The calculation screen is run by the main loop itself.
       return [](int) { return 1; };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "console/prompts.h"
@@ -10,6 +11,8 @@
 #include "core/record_io.h"
 #include "platform/clock.h"
 #include "screens/screen_text.h"
+#include "setup/order_blank.h"
+#include "storage/return_file_store.h"
 
 namespace corv {
 
@@ -181,7 +184,12 @@ void dispatchScreen(Program& p) {
       }
       return;
     case 'O':
+      // The order blank keeps its own file; no return is selected while it runs.
       closeReturn(p);
+      if (openOrderFile(p.con, p.ret.file)) {
+        p.ret.store = std::make_unique<ReturnFileStore>(p.ret.file);
+        p.env.store = p.ret.store.get();
+      }
       drawCurrentScreen(p);
       if (!e.handler) return placeholderScreen(p);
       runEntryScreen(p);
@@ -473,6 +481,7 @@ int exitScreen(Program& p, int event) {
 void terminateProgram(Program& p, int status) {
   closeReturn(p);
   p.preparers.close();
+  p.manual.close();
   p.con.video.gotoXY(0, 23);
   p.con.video.showCursor();
   if (status != 0) throw ProgramExit{status > 0 ? 0 : -status};

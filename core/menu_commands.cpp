@@ -6,6 +6,7 @@
 #include "core/record_io.h"
 #include "print/output.h"
 #include "setup/manual_file.h"
+#include "setup/manual_viewer.h"
 #include "storage/return_files.h"
 #include "storage/return_list.h"
 
@@ -140,7 +141,7 @@ int runMenuCommand(Program& p, const MenuItem& item) {
                   p.directory.empty() ? kManualFileName : p.directory + "/" + kManualFileName);
       return 1;  // the screen is drawn again after the printout
     case MenuCommand::kManual:
-      // The manual viewer is still to come.
+      viewManual(p.con, p.manual);
       return 0;
   }
   return 0;

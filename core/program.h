@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/screen_model.h"
 #include "screens/screen_context.h"
+#include "setup/manual_viewer.h"
 #include "storage/block_file.h"
 #include "storage/form_record.h"
 #include "storage/options_file.h"
@@ -60,6 +61,7 @@ struct Program {
   OpenReturn ret{directory};
   Options options = defaultOptions();
   PreparerFile preparers{directory};
+  ManualFile manual{directory};
   FormEnv env{ctx, records, con};
 
   std::string today;    // "MM/DD/YY"

@@ -2,6 +2,7 @@
 
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
+#include "print/order_blank_print.h"
 #include "print/other_income_print.h"
 #include "print/schedule_a_print.h"
 #include "print/schedule_b_print.h"
@@ -36,7 +37,7 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
 
 // Rows whose routine is null are filled in as each form's printout is written.
 constexpr std::array<PrintForm, print_row::kCount> kPrintForms = {{
-    {nullptr, "order_blank", nullptr, kNone, 0, "Order blank"},
+    {prepareOrderBlank, "order_blank", nullptr, kNone, 0, "Order blank"},
     {prepareForm1040Page1, "form1040_page1", "01040", kNone, kPage1040, "Form 1040, page 1"},
     {prepareForm1040Page2, "form1040_page2", "11040", kNone, kPage1040, "Form 1040, page 2"},
     {prepareScheduleA, "schedule_a", nullptr, kNone, kCalc, "Schedule A"},

@@ -51,6 +51,8 @@ struct PrintJob {
   // stays clear.
   std::function<bool(int number)> loadPreparer = {};
   std::string today = "";  // "MM/DD/YY"
+  // The options file's order code, printed on the order form (8 characters).
+  std::string orderCode = "";
 
   // The queue entry being printed: its print-form row and selector (' ' for a form
   // without instances; a letter, or 'T'/'S', for one with).

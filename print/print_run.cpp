@@ -89,6 +89,7 @@ class PrintRun {
         job_{pe.env, output_, interpreter_, scratch_, pe.preparer, pe.loadPreparer, pe.today} {
     interpreter_.bindings = standardBindings(pe.env.records, pe.preparer, scratch_);
     job_.scheduleETotals = totals;
+    job_.orderCode.assign(pe.options.orderCode.data(), pe.options.orderCode.size());
   }
 
   // Once the output is open: how the Form 1040 pages come out.
@@ -326,7 +327,8 @@ PrintOutcome printList(PrintEnv& pe, PrintList which, PrintRows rows) {
   IgnoreClicks ignoreClicks(con.input);
   statusLine(con, "ESC=CANCEL");
   const bool orderBlank = isOrderBlankList(rows);
-  if (!orderBlank && env.store == nullptr) {
+  // While the order blank runs its own file is open, but no return is selected.
+  if (!orderBlank && (env.store == nullptr || !pe.returnSelected)) {
     show(pe, print_message::kMustSelectReturn);
     return PrintOutcome::kRefused;
   }

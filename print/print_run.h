@@ -70,6 +70,8 @@ struct PrintEnv {
   std::function<bool(int number)> loadPreparer = {};
   std::string today = "";  // "MM/DD/YY"
   GraphicPrinting* graphics = nullptr;
+  // False while a file that is not a return is open (the order blank's own).
+  bool returnSelected = true;
 
   // The batch command answers what the screen asks: empty hooks use the screen.
   // The caution question: true to go on.

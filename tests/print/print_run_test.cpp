@@ -323,7 +323,7 @@ TEST(PrintRunTest, GuardsAndMessages) {
       {"exception report without warnings", true, false, kScreenGroup, "exception report",
        kNothingFound, "NO DATA RECORDS FOUND TO PRINT", 1},
       {"the order blank: no caution, no return", false, true, kScreenGroup, "order blank",
-       kNothingFound, "NO DATA RECORDS FOUND TO PRINT", 0},
+       kPrinted, "", 0},
       {"Form 1040 prints even with empty pages", true, false, kProof1040, nullptr, kPrinted, "", 1},
   };
   for (const Case& c : cases) {

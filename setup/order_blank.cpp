@@ -1,0 +1,87 @@
+#include "setup/order_blank.h"
+
+#include <string>
+
+#include "console/prompts.h"
+#include "forms/arithmetic.h"
+
+namespace corv {
+
+namespace {
+
+// Sales tax rates are in hundredths of a percent.
+constexpr Amount kRateScale = 10000;
+
+bool inRange(Amount v, Amount low, Amount high) {
+  return v >= low && v <= high;
+}
+
+int accepted(FormEnv& env) {
+  if (!env.field || !env.entry) return 1;
+  Amount value = env.entry->enteredAmount;
+  if (env.field->notify == order::kNotifyPayment) {
+    if (!inRange(value, order::kFirstPayment, order::kLastPayment)) {
+      env.ctx.errorMessage = kMustBe1Thru4;
+    }
+  } else if (env.field->notify == order::kNotifyDiskette) {
+    if (!inRange(value, order::kFirstDiskette, order::kLastDiskette)) {
+      env.ctx.errorMessage = kMustBe1Or2;
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+void ComputeOrderBlank(FormRecord& r, const SellerData& seller) {
+  Amount subtotal = 0;
+  Amount shipping = 0;
+  Amount amended = 0;
+  for (int k = 0; k < kOrderProductRows; ++k) {
+    Amount quantity = r.slots[order::kQuantity + k];
+    Amount amount = WrapAmount(int64_t{quantity} * seller.unitPrice[k]);
+    r.slots[order::kAmount + k] = amount;
+    subtotal = Sum(subtotal, amount);
+    if (quantity != 0) shipping = seller.shippingFee;
+  }
+  for (int i = 0; i < kAmendedYears; ++i) {
+    if (r.at(order::kAmendedYear + i) != 'Y') continue;
+    amended = Sum(amended, seller.amendedFeePerYear);
+    shipping = seller.shippingFee;
+  }
+  subtotal = Sum(subtotal, shipping, amended);
+  bool taxed = r.text(order::kState, order::kStateWidth) == seller.state;
+  Amount tax = taxed ? MulDivRound(seller.salesTaxRate, subtotal, kRateScale) : 0;
+  r.slots[order::kAmendedAmount] = amended;
+  r.slots[order::kShipping] = shipping;
+  r.slots[order::kSubtotal] = subtotal;
+  r.slots[order::kSalesTax] = tax;
+  r.slots[order::kTotal] = Sum(subtotal, tax);
+}
+
+int orderBlankHandler(FormEnv& env, int event) {
+  switch (event) {
+    case ev::kEnter:
+      env.ctx.erasePrompt = kEraseOrderBlank;
+      return 1;
+    case ev::kRecompute:
+      ComputeOrderBlank(env.own());
+      return 1;
+    case ev::kAccepted:
+      return accepted(env);
+    default:
+      return 1;
+  }
+}
+
+bool openOrderFile(Console& con, BlockFile& file) {
+  // The name carries its own extension, so a missing file is created without the question.
+  OpenStatus status = file.openReturnFile(kOrderFileName, [](const std::string&) { return true; });
+  if (status == OpenStatus::kCantCreate) {
+    messageBox(con, "Can't create file \"" + returnPath(kOrderFileName) + "\"");
+    return false;
+  }
+  return status != OpenStatus::kDeclined;
+}
+
+}  // namespace corv
