@@ -4,6 +4,7 @@
 #include "core/catalogue.h"
 #include "core/main_loop.h"
 #include "core/program.h"
+#include "core/record_io.h"
 #include "forms/complete_calculation.h"
 #include "forms/earned_income_credit.h"
 #include "forms/form1040.h"
@@ -12,7 +13,11 @@
 #include "forms/schedule_b.h"
 #include "forms/taxpayer.h"
 #include "forms/w2.h"
+#include "setup/colour_setup.h"
 #include "setup/order_blank.h"
+#include "setup/preparer_setup.h"
+#include "setup/printer_setup.h"
+#include "setup/setup_env.h"
 
 namespace corv {
 
@@ -26,6 +31,23 @@ int informationScreen(Program& p, int event) {
 int exitHandler(Program& p, int event) {
   if (event == ev::kEnter) return exitScreen(p, event);
   return 1;
+}
+
+// What the setup screens work with, and how they leave: as a screen without a record.
+SetupEnv setupEnv(Program& p) {
+  return SetupEnv{p.con,
+                  p.ctx,
+                  p.records.screen,
+                  p.options,
+                  p.preparers,
+                  p.directory,
+                  [&p] { drawCurrentScreen(p); },
+                  [&p] { applyColours(p); },
+                  [&p](int flags) { drawKeys(p, flags); },
+                  [&p](KeyCode k) { return leaveKeyWithoutRecord(p, k); },
+                  [&p](std::string_view t) { return confirmYes(p, t) != 0; },
+                  [&p] { closeReturn(p); },
+                  {}};
 }
 
 }  // namespace
@@ -62,6 +84,21 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
       return form(scheduleBDividendsHandler);
     case HandlerId::kScheduleB3:
       return form(scheduleBPartIIIHandler);
+    case HandlerId::kPreparerSetup:
+      return [&p](int e) {
+        SetupEnv env = setupEnv(p);
+        return preparerSetup(env, e);
+      };
+    case HandlerId::kPrinterSetup:
+      return [&p](int e) {
+        SetupEnv env = setupEnv(p);
+        return printerSetup(env, e);
+      };
+    case HandlerId::kColourSetup:
+      return [&p](int e) {
+        SetupEnv env = setupEnv(p);
+        return colourSetup(env, e);
+      };
     case HandlerId::kOrderBlank:
       return form(orderBlankHandler);
     case HandlerId::kCalculation:

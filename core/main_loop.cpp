@@ -203,38 +203,43 @@ void dispatchScreen(Program& p) {
   }
 }
 
-int waitScreenKeys(Program& p, int flags) {
+bool leaveKeyWithoutRecord(Program& p, KeyCode k) {
   ScreenContext& c = p.ctx;
+  int before = c.screenIndex;
+  switch (k) {
+    case key::kPageUp:
+      if (c.screenIndex > 0) --c.screenIndex;
+      return c.screenIndex != before;
+    case key::kPageDown:
+      if (c.screenIndex < c.lastScreenIndex) ++c.screenIndex;
+      return c.screenIndex != before;
+    case key::kF9:
+      return goBack(p) != 0;
+    case key::kF10:
+      if (p.openMenu && p.openMenu(p)) {
+        c.mustSelectShown = false;
+        c.selector = ' ';
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+int waitScreenKeys(Program& p, int flags) {
   for (;;) {
     drawKeys(p, flags);
     KeyCode k = p.con.input.getEvent();
-    int before = c.screenIndex;
-    switch (k) {
-      case key::kF4:
-        if (!(flags & keyflag::kPrint)) break;
-        printCurrentGroup(p);
-        drawCurrentScreen(p);
-        continue;
-      case key::kPageUp:
-        if (c.screenIndex > 0) --c.screenIndex;
-        if (c.screenIndex != before) return 1;
-        continue;
-      case key::kPageDown:
-        if (c.screenIndex < c.lastScreenIndex) ++c.screenIndex;
-        if (c.screenIndex != before) return 1;
-        continue;
-      case key::kF9:
-        if (goBack(p)) return 1;
-        continue;
-      case key::kF10:
-        if (p.openMenu && p.openMenu(p)) {
-          c.mustSelectShown = false;
-          c.selector = ' ';
-          return 1;
-        }
-        continue;
-      default:
-        break;
+    if (k == key::kF4 && (flags & keyflag::kPrint)) {
+      printCurrentGroup(p);
+      drawCurrentScreen(p);
+      continue;
+    }
+    if (k == key::kPageUp || k == key::kPageDown || k == key::kF9 || k == key::kF10) {
+      // Without a change the loop goes on without a sound.
+      if (leaveKeyWithoutRecord(p, k)) return 1;
+      continue;
     }
     p.con.video.beep();
   }

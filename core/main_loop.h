@@ -26,6 +26,9 @@ void startProgram(Program& p, const std::vector<std::string>& args);
 
 void dispatchScreen(Program& p);
 int waitScreenKeys(Program& p, int flags);
+// Page Up, Page Down, F9 and F10 on a screen without a record: true when the screen must
+// be left (the current row changed, or a menu command chose another).
+bool leaveKeyWithoutRecord(Program& p, KeyCode key);
 int runEntryScreen(Program& p);
 int leaveScreen(Program& p);
 int eraseRecord(Program& p);

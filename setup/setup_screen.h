@@ -1,0 +1,70 @@
+// The shared loop of the printer and colour setup screens, and the field helpers all the
+// setup screens use. The loop draws the screen, lets the screen's setup handler copy the
+// options into the screen record, then reads one field after another through the handler,
+// moves between fields, offers the printer-type list on F2 where allowed, and when the
+// screen is left after any change stores the screen back into the options and writes
+// TOPTN.DAT. Leaving without a change writes nothing.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "print/printer_types.h"
+#include "setup/setup_env.h"
+#include "storage/list_window.h"
+
+namespace corv {
+
+// Events the setup loop sends to the screen's setup handler. Validation arrives as the
+// field entry's evAccepted (kSetupValidate), with the field in ctx.current.
+namespace setupev {
+inline constexpr int kStart = 0;       // copy the options into the screen record
+inline constexpr int kValidate = 4;    // check ctx.fieldEntry; reject by setting errorMessage
+inline constexpr int kStore = 9;       // copy the screen record back into the options
+inline constexpr int kDrawField = 20;  // draw ctx.current
+inline constexpr int kReadField = 21;  // read ctx.current into env.lastRead
+}  // namespace setupev
+
+using SetupHandler = std::function<int(SetupEnv& env, int event)>;
+
+// Binds record to the screen and decodes the current row's field table into ctx.fields.
+void bindSetupScreen(SetupEnv& env, FormRecord& record);
+// Normal drawing and reading of field number (from 1), with handler as the screen's
+// handler for evShowField and evAccepted (may be empty).
+void drawSetupField(SetupEnv& env, int number, const SetupHandler& handler);
+EntryResult readSetupField(SetupEnv& env, const CurrentField& field, const SetupHandler& handler);
+// Sends kDrawField for every field.
+void drawAllSetupFields(SetupEnv& env, const SetupHandler& handler);
+// Redraws every field but the one being entered (ctx.current and ctx.fieldEntry are
+// kept), for a
+// validation that changed other fields or the colours.
+void redrawOtherFields(SetupEnv& env, const SetupHandler& handler);
+// Offers a key to field navigation; true when it was a movement key.
+bool navigateSetup(SetupEnv& env, KeyCode key);
+bool firstSetupInput(SetupEnv& env);
+
+// While it lives, a click on an input field of the screen makes that field current.
+class SetupHitTest {
+ public:
+  explicit SetupHitTest(SetupEnv& env);
+  ~SetupHitTest();
+  SetupHitTest(const SetupHitTest&) = delete;
+  SetupHitTest& operator=(const SetupHitTest&) = delete;
+
+ private:
+  Input& in_;
+};
+
+// The printer-type list: the index of the chosen type after ENTER, nothing after ESC.
+std::optional<int> pickPrinterType(Console& con);
+// The list window pickPrinterType shows.
+ListWindow printerTypeList();
+
+// Replaces the printer settings of options by those of type: the four control codes
+// (blank-padded to 15), the graphic mode and the name (blank-padded to 40).
+void applyPrinterType(Options& options, const PrinterType& type);
+
+// Runs the screen until a key leaves it; returns 1.
+int setupScreenLoop(SetupEnv& env, const SetupHandler& handler, bool allowPrinterTypes);
+
+}  // namespace corv
