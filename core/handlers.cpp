@@ -11,6 +11,8 @@
 #include "forms/other_income.h"
 #include "forms/schedule_a.h"
 #include "forms/schedule_b.h"
+#include "forms/schedule_c.h"
+#include "forms/schedule_se.h"
 #include "forms/taxpayer.h"
 #include "forms/w2.h"
 #include "setup/colour_setup.h"
@@ -99,6 +101,10 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
         SetupEnv env = setupEnv(p);
         return colourSetup(env, e);
       };
+    case HandlerId::kScheduleC:
+      return form(scheduleCHandler);
+    case HandlerId::kScheduleSE:
+      return form(scheduleSEHandler);
     case HandlerId::kOrderBlank:
       return form(orderBlankHandler);
     case HandlerId::kCalculation:

@@ -7,6 +7,8 @@
 #include "forms/form1040.h"
 #include "forms/schedule_a.h"
 #include "forms/schedule_b.h"
+#include "forms/schedule_c.h"
+#include "forms/schedule_se.h"
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
 #include "forms/w2.h"
@@ -52,12 +54,12 @@ struct CalcStep {
 constexpr FormHandler kFrontPage = &form1040Page1Handler;
 constexpr FormHandler kBackPage = &form1040Page2Handler;
 // Forms whose handlers are still to come.
-constexpr FormHandler kScheduleC = nullptr;
+constexpr FormHandler kScheduleC = &scheduleCHandler;
 constexpr FormHandler kScheduleF = nullptr;
 constexpr FormHandler kW2 = &w2Handler;
 constexpr FormHandler kW2Totals = &w2TotalsHandler;
 constexpr FormHandler kForm4137 = nullptr;
-constexpr FormHandler kScheduleSE = nullptr;
+constexpr FormHandler kScheduleSE = &scheduleSEHandler;
 constexpr FormHandler kForm2441 = nullptr;
 constexpr FormHandler kScheduleBDividends = &scheduleBDividendsHandler;
 constexpr FormHandler kScheduleBPartIII = &scheduleBPartIIIHandler;

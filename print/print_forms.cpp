@@ -6,7 +6,9 @@
 #include "print/other_income_print.h"
 #include "print/schedule_a_print.h"
 #include "print/schedule_b_print.h"
+#include "print/schedule_c_print.h"
 #include "print/schedule_eic_print.h"
+#include "print/schedule_se_print.h"
 #include "print/w2_print.h"
 
 namespace corv {
@@ -42,8 +44,8 @@ constexpr std::array<PrintForm, print_row::kCount> kPrintForms = {{
     {prepareForm1040Page2, "form1040_page2", "11040", kNone, kPage1040, "Form 1040, page 2"},
     {prepareScheduleA, "schedule_a", nullptr, kNone, kCalc, "Schedule A"},
     {prepareScheduleB, "schedule_b", nullptr, kNone, kCalc, "Schedule B"},
-    {nullptr, "schedule_c_page1", nullptr, kScheduleC, 0, "Schedule C, page 1"},
-    {nullptr, "schedule_c_page2", nullptr, kScheduleC, 0, "Schedule C, page 2"},
+    {prepareScheduleCPage1, "schedule_c_page1", nullptr, kScheduleC, 0, "Schedule C, page 1"},
+    {prepareScheduleCPage2, "schedule_c_page2", nullptr, kScheduleC, 0, "Schedule C, page 2"},
     {nullptr, "schedule_d_page1", nullptr, kNone, kCalc, "Schedule D, page 1"},
     {nullptr, "schedule_d_page2", nullptr, kNone, kCalc, "Schedule D, page 2"},
     {nullptr, "schedule_e_page1", nullptr, kScheduleE, 0, "Schedule E, page 1"},
@@ -52,7 +54,7 @@ constexpr std::array<PrintForm, print_row::kCount> kPrintForms = {{
     {nullptr, "schedule_f_page2", nullptr, kScheduleF, 0, "Schedule F, page 2"},
     {nullptr, "schedule_r_page1", nullptr, kNone, kCalc, "Schedule R, page 1"},
     {nullptr, "schedule_r_page2", nullptr, kNone, kCalc, "Schedule R, page 2"},
-    {nullptr, "schedule_se", nullptr, kScheduleSE, kCalc, "Schedule SE"},
+    {prepareScheduleSE, "schedule_se", nullptr, kScheduleSE, kCalc, "Schedule SE"},
     {nullptr, "form2106_page1", nullptr, kForm2106, 0, "Form 2106, page 1"},
     {nullptr, "form2106_page2", nullptr, kForm2106, 0, "Form 2106, page 2"},
     {nullptr, "form2119", nullptr, kNone, kCalc, "Form 2119"},

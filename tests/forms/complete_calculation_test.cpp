@@ -116,9 +116,9 @@ TEST_F(CompleteCalculationTest, SpousesAmountsOnANonJointReturnAreReported) {
     int slot;
     int warning;
   };
-  const Case cases[] = {{tslot::kScheduleCNet + kSpouse, warning::kSpouseScheduleC},
-                        {tslot::kScheduleCGross + kSpouse, warning::kSpouseScheduleC},
-                        {tslot::kScheduleFNet + kSpouse, warning::kSpouseScheduleF},
+  // The Schedule C totals are rebuilt from the businesses by the calculation itself: its
+  // warning is tested with a stored spouse's business (schedule_c_test.cpp).
+  const Case cases[] = {{tslot::kScheduleFNet + kSpouse, warning::kSpouseScheduleF},
                         {tslot::kScheduleFGross + kSpouse, warning::kSpouseScheduleF},
                         {tslot::kExcessReimbursements + kSpouse, warning::kSpouseForm2106},
                         {tslot::kPerformingArtists + kSpouse, warning::kSpouseForm2106},

@@ -1,0 +1,138 @@
+#include "forms/schedule_c.h"
+
+#include "forms/arithmetic.h"
+#include "forms/form_support.h"
+#include "forms/taxpayer_record.h"
+
+namespace corv {
+
+namespace {
+
+using namespace schc;
+
+constexpr Amount kMealsReductionRate = 200;  // 20%, in thousandths
+
+bool statutory(const FormRecord& f) {
+  return f.at(kStatutoryEmployee) == kYes;
+}
+
+// The person of an answer, without touching the spouse-on-non-joint flag.
+int personOf(char c) {
+  return c == kSpouseSelector || c == 's' ? 1 : 0;
+}
+
+// Adds (sign 1) or takes out (sign -1) the business's contributions to person i's slots.
+void contribute(FormEnv& env, const FormRecord& f, int i, int sign) {
+  auto add = [&](int carry, Amount x) {
+    Amount& t = env.T(carry + i);
+    t = sign > 0 ? Sum(t, x) : Diff(t, x);
+  };
+  if (statutory(f)) add(tslot::kStatutoryEmployee, f.slots[kGrossReceipts]);
+  add(tslot::kScheduleCGross, f.slots[kGrossIncome]);
+  add(tslot::kScheduleCSeGross, f.slots[kSeGross]);
+  add(tslot::kScheduleCNet, f.slots[kAllowedProfit]);
+  add(tslot::kScheduleCSeNet, f.slots[kSeNet]);
+}
+
+// The complete calculation's step for one business, and the second half of every compute.
+void computeAndAdd(FormEnv& env) {
+  FormRecord& f = env.own();
+  int i = WhoseIndex(env, f.at(kPerson));
+  ComputeScheduleC(f);
+  contribute(env, f, i, 1);
+}
+
+void removePrevious(FormEnv& env) {
+  const FormRecord& f = env.own();
+  contribute(env, f, WhoseIndex(env, f.at(kPerson)), -1);
+}
+
+// The person or the statutory box is about to change (the record still holds the old
+// answer): the business's contributions are moved to where the old answer would have put
+// them had the new one been in force, so the compute that follows takes out exactly what
+// it will add back.
+int accepted(FormEnv& env) {
+  if (env.field == nullptr || env.entry == nullptr || env.entry->displayText.empty()) return 1;
+  const FormRecord& f = env.own();
+  char answer = env.entry->displayText[0];
+  int i = personOf(f.at(kPerson));
+  if (env.field->notify == kNotifyPerson && personOf(answer) != i) {
+    contribute(env, f, i, -1);
+    contribute(env, f, personOf(answer), 1);
+  } else if (env.field->notify == kNotifyStatutory && (answer == kYes) != statutory(f)) {
+    Amount& receipts = env.T(tslot::kStatutoryEmployee + i);
+    receipts = statutory(f) ? Diff(receipts, f.slots[kGrossReceipts])
+                            : Sum(receipts, f.slots[kGrossReceipts]);
+  }
+  return 1;
+}
+
+}  // namespace
+
+void ComputeScheduleC(FormRecord& f) {
+  Amount* s = f.slots.data();
+  s[kCostTotal] = SumSlots(f, kFirstCost, kLastCost);
+  s[kGoodsSold] = Diff(s[kCostTotal], s[kEndingInventory]);
+  s[kCostOfGoods] = s[kGoodsSold];
+
+  s[kNetReceipts] = Diff(s[kGrossReceipts], s[kReturns]);
+  s[kGrossProfit] = Diff(s[kNetReceipts], s[kCostOfGoods]);
+  s[kGrossIncome] = Sum(s[kGrossProfit], s[kOtherIncome]);
+
+  s[kMealsReduction] = PermilleOf(kMealsReductionRate, s[kMeals]);
+  s[kMealsAllowed] = Sum(Diff(s[kMealsUnreduced], s[kMealsReduction]), s[kMeals]);
+
+  s[kOtherExpenses] = SumSlots(f, kFirstOther, kLastOther);
+  s[kTotalExpenses] = SumSlots(f, kFirstExpense, kOtherExpenses);
+
+  s[kTentativeProfit] = Diff(s[kGrossIncome], s[kTotalExpenses]);
+  s[kNetProfit] = Diff(s[kTentativeProfit], s[kHomeOffice]);
+  s[kAllowedProfit] = s[kNetProfit];
+
+  // The at-risk rules never turn a loss into a profit.
+  s[kAtRiskLoss] = AbsAmount(s[kAtRiskLoss]);
+  if (s[kNetProfit] < 0) s[kAllowedProfit] = MinAmount(Sum(s[kNetProfit], s[kAtRiskLoss]), 0);
+
+  // A statutory employee's business is no self-employment.
+  s[kSeGross] = 0;
+  s[kSeNet] = 0;
+  if (!statutory(f)) {
+    s[kSeGross] = s[kGrossIncome];
+    s[kSeNet] = s[kAllowedProfit];
+  }
+}
+
+int scheduleCHandler(FormEnv& env, int event) {
+  switch (event) {
+    case ev::kEnter:
+      env.state.instanceDescription = {kBusinessName, kBusinessNameWidth};
+      env.ctx.erasePrompt = kEraseScheduleCPrompt;
+      return SelectorEvent(env, event, kLetterSelectors);
+    case ev::kSelect:
+    case ev::kLoaded:
+      return SelectorEvent(env, event, kLetterSelectors);
+    case ev::kRecompute:
+      removePrevious(env);
+      computeAndAdd(env);
+      return 1;
+    case ev::kAccepted:
+      return accepted(env);
+    case ev::kErase:
+      // The erased business leaves its person's totals now, not only at the next complete
+      // calculation; the standard erase follows.
+      removePrevious(env);
+      return 1;
+    case ev::kCalcBegin:
+      for (int n = tslot::kScheduleCGross; n <= tslot::kStatutoryEmployee + kSpouse; ++n) {
+        env.T(n) = 0;
+      }
+      return 1;
+    case ev::kCalcInstance:
+      computeAndAdd(env);
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace corv

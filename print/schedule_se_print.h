@@ -1,0 +1,12 @@
+// The print preparation of Schedule SE (print-form row 15): the person's record "S010"
+// plus 'T' or 'S' as stored after the last complete calculation, under that person's name
+// and social security number. A person without a stored schedule prints an empty form.
+#pragma once
+
+#include "print/print_job.h"
+
+namespace corv {
+
+void prepareScheduleSE(PrintJob& job);
+
+}  // namespace corv

@@ -1,0 +1,204 @@
+// The print preparation of Schedules C and SE, run as the print run runs their queue
+// entries, with the printed lines collected.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "forms/form_env.h"
+#include "forms/schedule_c.h"
+#include "forms/schedule_se.h"
+#include "forms/taxpayer_record.h"
+#include "platform/headless_backend.h"
+#include "print/layouts.h"
+#include "print/print_forms.h"
+#include "print/print_job.h"
+#include "storage/record_store.h"
+
+namespace corv {
+namespace {
+
+constexpr size_t kPageLines = 60;
+
+class ScheduleCSEPrintTest : public ::testing::Test {
+ protected:
+  ScheduleCSEPrintTest() {
+    env.store = &store;
+    ctx.record = &records.screen;
+    interpreter.bindings = standardBindings(records, preparer, scratch);
+    interpreter.graphicPage = [this](const PrintLine& line) { lines.push_back(line.text()); };
+    FormRecord& t = records.taxpayer;
+    t.setText(tpos::kName, "DOE JOHN AND JANE", tpos::kNameWidth);
+    t.setText(tpos::kNameLine1, "JOHN DOE", tpos::kNameLine1Width);
+    t.setText(tpos::kNameLine2, "JANE DOE", tpos::kNameLine2Width);
+    t.setText(tpos::kSsn, "111-22-3333", tpos::kSsnWidth);
+    t.setText(tpos::kSpouseSsn, "444-55-6666", tpos::kSpouseSsnWidth);
+  }
+
+  // The queue entry of print-form row `row` for instance `selector`, as the run prints it.
+  void print(int row, char selector) {
+    const PrintForm& form = printForms()[row];
+    ASSERT_NE(form.preparation, nullptr);
+    lines.clear();
+    scratch.startInstance(false);
+    const FormRecord& t = records.taxpayer;
+    scratch.setHeading(t.text(tpos::kSsn, tpos::kSsnWidth), t.text(tpos::kName, tpos::kNameWidth));
+    interpreter.startInstance(storedLayout(form.layout), false, false);
+    job.row = row;
+    job.selector = selector;
+    form.preparation(job);
+  }
+  // Stores record `code` of instance `selector`; answers are (position, character) pairs.
+  void storeRecord(std::string_view code, char selector, std::vector<std::pair<int, Amount>> slots,
+                   std::vector<std::pair<int, std::string>> answers) {
+    std::string key = recordKeyText(code);
+    key[5] = selector;
+    std::vector<Amount> s(130, 0);
+    for (auto [n, x] : slots) s[n] = x;
+    std::string text(400, ' ');
+    text[0] = selector;
+    for (auto& [p, a] : answers) text.replace(p - 1, a.size(), a);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    store.records[key] = {s, text};
+  }
+  std::string lineWith(std::string_view text) const {
+    for (const std::string& l : lines) {
+      if (l.find(text) != std::string::npos) return l;
+    }
+    return "";
+  }
+  // The character printed inside the brackets that follow `label` on its line.
+  char boxAfter(std::string_view label) const {
+    std::string l = lineWith(label);
+    size_t at = l.find(label);
+    if (at == std::string::npos) return '?';
+    size_t box = l.find('[', at + label.size());
+    return box == std::string::npos ? '?' : l[box + 1];
+  }
+  char boxBefore(std::string_view label) const {
+    std::string l = lineWith(label);
+    size_t at = l.find(label);
+    if (at == std::string::npos || at < 3) return '?';
+    size_t box = l.rfind('[', at);
+    return box == std::string::npos ? '?' : l[box + 1];
+  }
+
+  ScreenModel model;
+  HeadlessBackend backend{{}};
+  Console con{model, backend};
+  ScreenContext ctx;
+  RecordBuffers records;
+  MemoryRecordStore store;
+  FormEnv env{ctx, records, con};
+  PrintScratch scratch;
+  FormRecord preparer{4, 176, false};
+  PrintOutput output{con};
+  LayoutInterpreter interpreter{output};
+  PrintJob job{env, output, interpreter, scratch, preparer, {}, "01/15/93"};
+  std::vector<std::string> lines;
+};
+
+TEST_F(ScheduleCSEPrintTest, ScheduleCPage1) {
+  using namespace schc;
+  storeRecord(kScheduleCCode, 'C',
+              {{kGrossReceipts, 12000},
+               {kMeals, 1000},
+               {kMealsUnreduced, 300},
+               {kMealsReduction, 200},
+               {kMealsAllowed, 1100},
+               {kNetProfit, -2500},
+               {kFirstOther + 1, 75}},
+              {{kPerson, "S"},
+               {kCash, "Y"},
+               {kOtherInventory, "SPECIFIC ID"},
+               {kInventoryChange, "Y"},
+               {kHomeOfficeAnswer, "N"},
+               {kStatutoryEmployee, "Y"},
+               {kSomeNotAtRisk, "Y"},
+               {kBusinessName, "JANE'S BAKERY"},
+               {kOtherDescription + kOtherDescriptionStep, "POSTAGE"}});
+  print(print_row::kScheduleCPage1, 'C');
+  ASSERT_TRUE(interpreter.instance.printed);
+  EXPECT_LE(lines.size(), kPageLines);
+  // The spouse's business carries the spouse's name and number.
+  EXPECT_NE(lineWith("JANE DOE").find("444-55-6666"), std::string::npos);
+  EXPECT_NE(lineWith("JANE'S BAKERY"), "");
+  EXPECT_EQ(boxBefore("Cash"), 'X');
+  EXPECT_EQ(boxBefore("Accrual"), ' ');
+  EXPECT_EQ(boxBefore("Other (specify)"), ' ');
+  EXPECT_EQ(boxBefore("Cost"), ' ');
+  EXPECT_EQ(boxBefore("Other >"), 'X');
+  EXPECT_NE(lineWith("Other >").find("SPECIFIC ID"), std::string::npos);
+  EXPECT_EQ(boxBefore("Does not apply"), ' ');
+  EXPECT_EQ(lineWith("opening and closing inventory").substr(68), "YES");
+  EXPECT_EQ(lineWith("business use of your home").substr(68), "NO");
+  EXPECT_EQ(lineWith("materially participate").back(), '.');  // no answer, no word
+  EXPECT_EQ(boxAfter("was checked, check here"), 'X');        // statutory employee
+  EXPECT_EQ(boxAfter("during 1992, check here"), ' ');
+  EXPECT_EQ(boxBefore("Some is not at risk"), 'X');
+  EXPECT_EQ(boxBefore("All investment"), ' ');
+  // Line 24b shows the meals with the unreduced amount; the record itself is not changed.
+  EXPECT_NE(lineWith("Meals, entertain.").find("24b     1,300."), std::string::npos);
+  EXPECT_EQ(store.records[std::string("C010 C")].slots[kMeals], 1000);
+  EXPECT_NE(lineWith("20% of line 24b").find("      200."), std::string::npos);
+  EXPECT_NE(lineWith("POSTAGE").find("75."), std::string::npos);
+  EXPECT_NE(lineWith("31 Net profit").find("(2,500.)"), std::string::npos);
+  EXPECT_NE(lineWith("and enter the receipts").find("12,000."), std::string::npos);
+}
+
+// Without any inventory method the method does not apply; a taxpayer's business carries the
+// taxpayer's name.
+TEST_F(ScheduleCSEPrintTest, ScheduleCPage1WithoutInventoryMethod) {
+  using namespace schc;
+  storeRecord(kScheduleCCode, 'A', {}, {{kPerson, "T"}, {kAccrual, "Y"}});
+  print(print_row::kScheduleCPage1, 'A');
+  EXPECT_NE(lineWith("JOHN DOE").find("111-22-3333"), std::string::npos);
+  EXPECT_EQ(boxBefore("Accrual"), 'X');
+  EXPECT_EQ(boxBefore("Does not apply"), 'X');
+}
+
+TEST_F(ScheduleCSEPrintTest, ScheduleCPage2) {
+  using namespace schc;
+  storeRecord(kScheduleCCode, 'A',
+              {{kFirstCost, 4000},
+               {kCostTotal, 9000},
+               {kEndingInventory, 3000},
+               {kGoodsSold, 6000},
+               {kAtRiskLoss, 2000},
+               {kAllowedProfit, -3000}},
+              {{kPerson, "S"}});
+  print(print_row::kScheduleCPage2, 'A');
+  ASSERT_TRUE(interpreter.instance.printed);
+  EXPECT_NE(lineWith("Page 2"), "");
+  EXPECT_NE(lineWith("JANE DOE").find("444-55-6666"), std::string::npos);
+  EXPECT_NE(lineWith("33 Inventory at beginning").find("33     4,000."), std::string::npos);
+  EXPECT_NE(lineWith("40 Cost of goods sold").find("40     6,000."), std::string::npos);
+  EXPECT_NE(lineWith("(Form 1040, line 12)").find("(3,000.)"), std::string::npos);
+}
+
+TEST_F(ScheduleCSEPrintTest, ScheduleSEOfTheSpouse) {
+  using namespace schse;
+  storeRecord(kScheduleSECode, kSpouseSelector,
+              {{kNonfarmProfit, 20000},
+               {kOtherNonfarm, 400},
+               {kPrintedNonfarmAdd, 100},
+               {kNonfarmLine, 20400},
+               {kCombined, 20400},
+               {kTax, 2883}},
+              {{kExemptMinister, "Y"}, {kFarmAllowed, "NO NO "}});
+  print(print_row::kScheduleSE, kSpouseSelector);
+  ASSERT_TRUE(interpreter.instance.printed);
+  EXPECT_LE(lines.size(), kPageLines);
+  EXPECT_NE(lineWith("JANE DOE").find("444-55-6666"), std::string::npos);
+  EXPECT_EQ(lineWith("DOE JOHN AND JANE"), "");
+  EXPECT_EQ(boxAfter("check here and continue"), 'X');
+  EXPECT_NE(lineWith("   Other nonfarm income").find("500."), std::string::npos);
+  EXPECT_NE(lineWith("Line 2 total").find(" 2    20,400."), std::string::npos);
+  EXPECT_NE(lineWith("15 Self-employment tax").find("15     2,883."), std::string::npos);
+  EXPECT_NE(lineWith("Farm optional method allowed NO"), "");
+}
+
+}  // namespace
+}  // namespace corv
