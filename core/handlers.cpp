@@ -12,6 +12,7 @@
 #include "forms/schedule_a.h"
 #include "forms/schedule_b.h"
 #include "forms/schedule_c.h"
+#include "forms/schedule_d.h"
 #include "forms/schedule_se.h"
 #include "forms/taxpayer.h"
 #include "forms/w2.h"
@@ -105,6 +106,12 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
       return form(scheduleCHandler);
     case HandlerId::kScheduleSE:
       return form(scheduleSEHandler);
+    case HandlerId::kScheduleDShortTerm:
+      return form(scheduleDShortTermHandler);
+    case HandlerId::kScheduleDLongTerm:
+      return form(scheduleDLongTermHandler);
+    case HandlerId::kScheduleDSummary:
+      return form(scheduleDSummaryHandler);
     case HandlerId::kOrderBlank:
       return form(orderBlankHandler);
     case HandlerId::kCalculation:

@@ -8,6 +8,7 @@
 #include "forms/schedule_a.h"
 #include "forms/schedule_b.h"
 #include "forms/schedule_c.h"
+#include "forms/schedule_d.h"
 #include "forms/schedule_se.h"
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
@@ -64,9 +65,9 @@ constexpr FormHandler kForm2441 = nullptr;
 constexpr FormHandler kScheduleBDividends = &scheduleBDividendsHandler;
 constexpr FormHandler kScheduleBPartIII = &scheduleBPartIIIHandler;
 constexpr FormHandler kForm2119 = nullptr;
-constexpr FormHandler kScheduleDShortTerm = nullptr;
-constexpr FormHandler kScheduleDLongTerm = nullptr;
-constexpr FormHandler kScheduleDSummary = nullptr;
+constexpr FormHandler kScheduleDShortTerm = &scheduleDShortTermHandler;
+constexpr FormHandler kScheduleDLongTerm = &scheduleDLongTermHandler;
+constexpr FormHandler kScheduleDSummary = &scheduleDSummaryHandler;
 constexpr FormHandler kPensions = nullptr;
 constexpr FormHandler kSocialSecurity = nullptr;
 constexpr FormHandler kIra = nullptr;

@@ -7,6 +7,7 @@
 #include "print/schedule_a_print.h"
 #include "print/schedule_b_print.h"
 #include "print/schedule_c_print.h"
+#include "print/schedule_d_print.h"
 #include "print/schedule_eic_print.h"
 #include "print/schedule_se_print.h"
 #include "print/w2_print.h"
@@ -46,8 +47,8 @@ constexpr std::array<PrintForm, print_row::kCount> kPrintForms = {{
     {prepareScheduleB, "schedule_b", nullptr, kNone, kCalc, "Schedule B"},
     {prepareScheduleCPage1, "schedule_c_page1", nullptr, kScheduleC, 0, "Schedule C, page 1"},
     {prepareScheduleCPage2, "schedule_c_page2", nullptr, kScheduleC, 0, "Schedule C, page 2"},
-    {nullptr, "schedule_d_page1", nullptr, kNone, kCalc, "Schedule D, page 1"},
-    {nullptr, "schedule_d_page2", nullptr, kNone, kCalc, "Schedule D, page 2"},
+    {prepareScheduleDPage1, "schedule_d_page1", nullptr, kNone, kCalc, "Schedule D, page 1"},
+    {prepareScheduleDPage2, "schedule_d_page2", nullptr, kNone, kCalc, "Schedule D, page 2"},
     {nullptr, "schedule_e_page1", nullptr, kScheduleE, 0, "Schedule E, page 1"},
     {nullptr, "schedule_e_page2", nullptr, kNone, 0, "Schedule E, page 2"},
     {nullptr, "schedule_f_page1", nullptr, kScheduleF, 0, "Schedule F, page 1"},
