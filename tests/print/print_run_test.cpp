@@ -322,8 +322,8 @@ TEST(PrintRunTest, GuardsAndMessages) {
        "Schedule C pages 1 and 2", kNothingFound, "NO DATA RECORDS FOUND TO PRINT", 1},
       {"exception report without warnings", true, false, kScreenGroup, "exception report",
        kNothingFound, "NO DATA RECORDS FOUND TO PRINT", 1},
-      {"the order blank: no caution, no return", false, true, kScreenGroup, "order blank",
-       kPrinted, "", 0},
+      {"the order blank: no caution, no return", false, true, kScreenGroup, "order blank", kPrinted,
+       "", 0},
       {"Form 1040 prints even with empty pages", true, false, kProof1040, nullptr, kPrinted, "", 1},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 // entries, with the printed lines collected.
 #include <gtest/gtest.h>
 
+#include "tests/print/form_print_fixture.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +24,9 @@ namespace {
 
 constexpr size_t kPageLines = 60;
 
-class ScheduleCSEPrintTest : public ::testing::Test {
+class ScheduleCSEPrintTest : public FormPrintTest {
  protected:
   ScheduleCSEPrintTest() {
-    env.store = &store;
-    ctx.record = &records.screen;
-    interpreter.bindings = standardBindings(records, preparer, scratch);
-    interpreter.graphicPage = [this](const PrintLine& line) { lines.push_back(line.text()); };
     FormRecord& t = records.taxpayer;
     t.setText(tpos::kName, "DOE JOHN AND JANE", tpos::kNameWidth);
     t.setText(tpos::kNameLine1, "JOHN DOE", tpos::kNameLine1Width);
@@ -37,19 +35,6 @@ class ScheduleCSEPrintTest : public ::testing::Test {
     t.setText(tpos::kSpouseSsn, "444-55-6666", tpos::kSpouseSsnWidth);
   }
 
-  // The queue entry of print-form row `row` for instance `selector`, as the run prints it.
-  void print(int row, char selector) {
-    const PrintForm& form = printForms()[row];
-    ASSERT_NE(form.preparation, nullptr);
-    lines.clear();
-    scratch.startInstance(false);
-    const FormRecord& t = records.taxpayer;
-    scratch.setHeading(t.text(tpos::kSsn, tpos::kSsnWidth), t.text(tpos::kName, tpos::kNameWidth));
-    interpreter.startInstance(storedLayout(form.layout), false, false);
-    job.row = row;
-    job.selector = selector;
-    form.preparation(job);
-  }
   // Stores record `code` of instance `selector`; answers are (position, character) pairs.
   void storeRecord(std::string_view code, char selector, std::vector<std::pair<int, Amount>> slots,
                    std::vector<std::pair<int, std::string>> answers) {
@@ -62,12 +47,6 @@ class ScheduleCSEPrintTest : public ::testing::Test {
     for (auto& [p, a] : answers) text.replace(p - 1, a.size(), a);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     store.records[key] = {s, text};
-  }
-  std::string lineWith(std::string_view text) const {
-    for (const std::string& l : lines) {
-      if (l.find(text) != std::string::npos) return l;
-    }
-    return "";
   }
   // The character printed inside the brackets that follow `label` on its line.
   char boxAfter(std::string_view label) const {
@@ -84,20 +63,6 @@ class ScheduleCSEPrintTest : public ::testing::Test {
     size_t box = l.rfind('[', at);
     return box == std::string::npos ? '?' : l[box + 1];
   }
-
-  ScreenModel model;
-  HeadlessBackend backend{{}};
-  Console con{model, backend};
-  ScreenContext ctx;
-  RecordBuffers records;
-  MemoryRecordStore store;
-  FormEnv env{ctx, records, con};
-  PrintScratch scratch;
-  FormRecord preparer{4, 176, false};
-  PrintOutput output{con};
-  LayoutInterpreter interpreter{output};
-  PrintJob job{env, output, interpreter, scratch, preparer, {}, "01/15/93"};
-  std::vector<std::string> lines;
 };
 
 TEST_F(ScheduleCSEPrintTest, ScheduleCPage1) {

@@ -2,6 +2,8 @@
 // entries, with the printed lines collected.
 #include <gtest/gtest.h>
 
+#include "tests/print/form_print_fixture.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,61 +24,7 @@ namespace {
 // A printed page holds 60 lines, as the Form 1040 pages do.
 constexpr size_t kPageLines = 60;
 
-class ScheduleDPrintTest : public ::testing::Test {
- protected:
-  ScheduleDPrintTest() {
-    env.store = &store;
-    ctx.record = &records.screen;
-    interpreter.bindings = standardBindings(records, preparer, scratch);
-    interpreter.graphicPage = [this](const PrintLine& line) { lines.push_back(line.text()); };
-    records.taxpayer.setText(tpos::kName, "DOE JOHN AND JANE", tpos::kNameWidth);
-    records.taxpayer.setText(tpos::kSsn, "111-22-3333", tpos::kSsnWidth);
-  }
-
-  // One queue entry of print-form row `row`, as the run prints it.
-  void print(int row) {
-    const PrintForm& form = printForms()[row];
-    ASSERT_NE(form.preparation, nullptr);
-    lines.clear();
-    scratch.startInstance(false);
-    const FormRecord& t = records.taxpayer;
-    scratch.setHeading(t.text(tpos::kSsn, tpos::kSsnWidth), t.text(tpos::kName, tpos::kNameWidth));
-    interpreter.startInstance(storedLayout(form.layout), false, false);
-    job.row = row;
-    form.preparation(job);
-  }
-  void storeRecord(std::string_view code, std::vector<Amount> slots, std::string strings = "") {
-    slots.resize(130, 0);
-    store.records[recordKeyText(code)] = {slots, strings};
-  }
-  // The printed line holding text, or empty.
-  std::string lineWith(std::string_view text) const {
-    for (const std::string& l : lines) {
-      if (l.find(text) != std::string::npos) return l;
-    }
-    return "";
-  }
-  int indexOf(std::string_view text) const {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
-    }
-    return -1;
-  }
-
-  ScreenModel model;
-  HeadlessBackend backend{{}};
-  Console con{model, backend};
-  ScreenContext ctx;
-  RecordBuffers records;
-  MemoryRecordStore store;
-  FormEnv env{ctx, records, con};
-  PrintScratch scratch;
-  FormRecord preparer{4, 176, false};
-  PrintOutput output{con};
-  LayoutInterpreter interpreter{output};
-  PrintJob job{env, output, interpreter, scratch, preparer, {}, "01/15/93"};
-  std::vector<std::string> lines;
-};
+class ScheduleDPrintTest : public FormPrintTest {};
 
 TEST_F(ScheduleDPrintTest, NothingPrintsWithoutAStoredPage) {
   print(print_row::kScheduleDPage1);
