@@ -18,4 +18,12 @@ int batchDump(const std::string& name, std::ostream& out, std::ostream& err,
 int batchLoad(const std::string& name, const std::string& jsonPath, std::ostream& err,
               const std::string& directory = "");
 
+// `check NAME`: 0 when the return is sound (the engine's checks pass and no block is leaked),
+// 1 with the problems on out otherwise. `repair NAME`: reclaims leaked blocks; a damaged
+// return is salvaged record by record into a new file, the original kept beside it.
+int batchCheck(const std::string& name, std::ostream& out, std::ostream& err,
+               const std::string& directory = "");
+int batchRepair(const std::string& name, std::ostream& out, std::ostream& err,
+                const std::string& directory = "");
+
 }  // namespace corv

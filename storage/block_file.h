@@ -57,8 +57,14 @@ enum class OpenStatus {
   kOpened,     // an existing file is open
   kCreated,    // a new file was created and is open
   kDeclined,   // the create question was answered no; no file is open
-  kCantCreate  // creation failed ("Can't create file \"%s\""); no file is open
+  kCantCreate,  // creation failed ("Can't create file \"%s\""); no file is open
+  kInUse,       // another program holds the return open; nothing was touched
+  kNoAccess     // the file exists but the system refuses to open it (openErrno() says why)
 };
+
+// How a return is opened: a writer holds an exclusive lock for as long as the file is open;
+// a reader (dump, check) a shared one, and never writes.
+enum class AccessMode { kWrite, kRead };
 
 // The path for a return name: trailing characters with codes 1-32 removed, ".T92" appended
 // when the name holds no '.'. appended (when given) tells whether the extension was added.
@@ -85,7 +91,10 @@ class BlockFile {
   // after asking when the extension was appended, without asking when the name carried its
   // own (TMISC.DAT). When the ".T92" path is missing, the same name with ".t92" is tried.
   // Throws FatalError when the header of an existing file cannot be read.
-  OpenStatus openReturnFile(std::string_view name, const CreateAsker& askCreate);
+  OpenStatus openReturnFile(std::string_view name, const CreateAsker& askCreate,
+                            AccessMode mode = AccessMode::kWrite);
+  // The system's reason (errno) for the last kNoAccess or kCantCreate.
+  int openErrno() const { return openErrno_; }
   void closeReturnFile();
   bool isOpen() const { return file_.isOpen(); }
   // Path of the open file, directory included.
@@ -142,6 +151,7 @@ class BlockFile {
   File file_;
   Block header_{};
   int commits_ = 0;
+  int openErrno_ = 0;
   std::unordered_map<BlockNumber, Block> indexBlocks_;
   // The free list as checked against the live blocks, head at the back; valid once built.
   bool freeListBuilt_ = false;
