@@ -34,7 +34,9 @@ std::string returnPath(std::string_view name, bool* appended) {
   return path;
 }
 
-OpenStatus BlockFile::openReturnFile(std::string_view name, const CreateAsker& askCreate) {
+OpenStatus BlockFile::openReturnFile(std::string_view name, const CreateAsker& askCreate,
+                                     AccessMode mode) {
+  (void)mode;
   closeReturnFile();
   bool appended = false;
   std::string path = inDirectory(directory_, returnPath(name, &appended));
