@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "storage/block.h"
 #include "storage/file_error.h"
+#include "storage/side_files.h"
 
 namespace corv {
 namespace {
@@ -210,15 +211,11 @@ Options loadOptions(const std::string& directory) {
 void saveOptions(const Options& options, const std::string& directory) {
   OptionsBlock block = options.toBlock();
   scrambleOptions(block.data(), block.size(), ScrambleDirection::kScramble);
-  File file;
-  bool ok = file.open(inDirectory(directory, kOptionsFileName), OpenMode::kCreateOrTruncate);
-  ok = ok && file.write(block.data(), block.size()) == ssize_t(block.size());
-  int error = ok ? 0 : errno;
-  if (!file.close() && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) fatalFileError("1102: ERROR WRITING FILE: \"%s\", %d", kOptionsFileName, error);
+  // Rewritten whole through a temporary file, so a failed write leaves the old options.
+  std::string error = writeFileAtomically(inDirectory(directory, kOptionsFileName),
+                                          std::vector<uint8_t>(block.begin(), block.end()));
+  if (!error.empty())
+    fatalFileError("1102: ERROR WRITING FILE: \"%s\", %d", kOptionsFileName, errno);
 }
 
 }  // namespace corv

@@ -1,9 +1,11 @@
 #include "storage/preparer_file.h"
 
 #include <cstring>
+#include <vector>
 
 #include "storage/block.h"
 #include "storage/file_error.h"
+#include "storage/side_files.h"
 
 namespace corv {
 namespace {
@@ -49,13 +51,21 @@ void PreparerFile::PutPrp() {
   if (current < 1 || current > kPreparerCount || !file_.isOpen()) {
     fatalFileError("1062: lseek() error %d in PutPrp()", -1);
   }
-  uint8_t bytes[kPreparerEntrySize];
-  for (int s = 0; s < kPreparerSlots; ++s)
-    put32(bytes + 4 * s, static_cast<uint32_t>(entry.slots[s]));
-  std::memcpy(bytes + kSlotBytes, entry.strings.data(), kPreparerStringSize);
-  ssize_t put = file_.writeAt(bytes, sizeof bytes, entryOffset(current));
-  if (put != ssize_t(kPreparerEntrySize)) {
-    fatalFileError("1063: write() error %d in PutPrp()", static_cast<int>(put));
+  // The whole file is rewritten through a temporary one: a failed or interrupted write
+  // leaves every entry as it was.
+  std::vector<uint8_t> bytes(kPreparerCount * kPreparerEntrySize);
+  ssize_t got = file_.readAt(bytes.data(), bytes.size(), 0);
+  if (got != ssize_t(bytes.size())) fatalFileError("1063: write() error %d in PutPrp()", -1);
+  uint8_t* at = bytes.data() + entryOffset(current);
+  for (int s = 0; s < kPreparerSlots; ++s) put32(at + 4 * s, static_cast<uint32_t>(entry.slots[s]));
+  std::memcpy(at + kSlotBytes, entry.strings.data(), kPreparerStringSize);
+  std::string path = inDirectory(directory_, kPreparerFileName);
+  if (!writeFileAtomically(path, bytes).empty()) {
+    fatalFileError("1063: write() error %d in PutPrp()", -1);
+  }
+  // The open descriptor still reads the replaced file; later reads must see the new one.
+  if (!file_.open(path, OpenMode::kReadWrite)) {
+    fatalFileError("1000: Can't open Preparer File: \"%s\"", kPreparerFileName);
   }
 }
 

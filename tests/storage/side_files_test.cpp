@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "storage/options_file.h"
@@ -227,6 +231,129 @@ TEST(OptionsTest, InvalidFilesAreFormatErrors) {
   late[200] ^= 0x40;
   writeBytes(dir.file("TOPTN.DAT"), late);
   EXPECT_EQ(fatalNumber([&] { loadOptions(dir.path()); }), -1);
+}
+
+// Makes every write beyond limit bytes into any file fail (EFBIG), as a full disk would,
+// while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = saved_;
+    lower.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+std::vector<std::string> namesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+TEST(AtomicWriteTest, ReplacesWholeKeepingModeAndLinks) {
+  TempDir dir;
+  writeBytes(dir.file("TOPTN.DAT"), Bytes(500, 7));
+  chmod(dir.file("TOPTN.DAT").c_str(), 0640);
+  EXPECT_EQ(writeFileAtomically(dir.file("TOPTN.DAT"), Bytes(3, 1)), "");
+  EXPECT_EQ(readBytes(dir.file("TOPTN.DAT")), Bytes(3, 1));
+  EXPECT_EQ(modeOf(dir.file("TOPTN.DAT")), 0640u);
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"TOPTN.DAT"});
+
+  // Through a symbolic link the file it names is replaced and the link stays a link.
+  std::filesystem::create_directory(dir.file("real"));
+  writeBytes(dir.file("real/TPREP.DAT"), Bytes(10, 0));
+  std::filesystem::create_symlink("real/TPREP.DAT", dir.file("TPREP.DAT"));
+  EXPECT_EQ(writeFileAtomically(dir.file("TPREP.DAT"), Bytes(4, 9)), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("TPREP.DAT")));
+  EXPECT_EQ(readBytes(dir.file("real/TPREP.DAT")), Bytes(4, 9));
+  EXPECT_EQ(namesIn(dir.file("real")), std::vector<std::string>{"TPREP.DAT"});
+}
+
+TEST(AtomicWriteTest, FailedWritesLeaveTheOldFiles) {
+  TempDir dir;
+  Options mine = defaultOptions();
+  mine.printerPort = '3';
+  saveOptions(mine, dir.path());
+  const Bytes options = readBytes(dir.file("TOPTN.DAT"));
+  Bytes preparers(3840, 0);
+  preparers[4 * 192] = 5;
+  writeBytes(dir.file("TPREP.DAT"), preparers);
+  PreparerFile prp{dir.path()};
+  prp.openPreparerFile();
+  prp.GetPrp(6);
+  prp.entry.slots[preparer::kNumberSlot] = 6;
+  {
+    FileSizeLimit full(100);
+    EXPECT_EQ(fatalNumber([&] { saveOptions(defaultOptions(), dir.path()); }), 1102);
+    EXPECT_EQ(fatalNumber([&] { prp.PutPrp(); }), 1063);
+    EXPECT_NE(writeFileAtomically(dir.file("TOPTN.DAT"), Bytes(271, 0)), "");
+  }
+  EXPECT_EQ(readBytes(dir.file("TOPTN.DAT")), options);
+  EXPECT_EQ(loadOptions(dir.path()), mine);
+  EXPECT_EQ(readBytes(dir.file("TPREP.DAT")), preparers);
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"TOPTN.DAT", "TPREP.DAT"}));
+
+  // The same entry written once the disk has room is read back by the open file.
+  prp.PutPrp();
+  EXPECT_TRUE(prp.GetPrp(6));
+  EXPECT_TRUE(prp.GetPrp(5));
+  EXPECT_EQ(readBytes(dir.file("TPREP.DAT"))[5 * 192], 6);
+}
+
+TEST(ReplaceDefaultSideFileTest, KeepsTheDamagedFileBeside) {
+  TempDir dir;
+  const Bytes damaged(271, 0x55);
+  writeBytes(dir.file("TOPTN.DAT"), damaged);
+  EXPECT_EQ(fatalNumber([&] { loadOptions(dir.path()); }), 1101);
+  EXPECT_EQ(replaceDefaultSideFile(dir.path(), "TOPTN.DAT"), "");
+  EXPECT_EQ(loadOptions(dir.path()), defaultOptions());
+  EXPECT_EQ(readBytes(dir.file("TOPTN.DAT.damaged")), damaged);
+
+  // A second replacement keeps both earlier files; the name's letter case does not matter.
+  writeBytes(dir.file("TOPTN.DAT"), Bytes(3, 1));
+  EXPECT_EQ(replaceDefaultSideFile(dir.path(), "toptn.dat"), "");
+  EXPECT_EQ(readBytes(dir.file("TOPTN.DAT.damaged")), damaged);
+  EXPECT_EQ(readBytes(dir.file("TOPTN.DAT.damaged.2")), Bytes(3, 1));
+  EXPECT_EQ(loadOptions(dir.path()), defaultOptions());
+
+  // A missing file is simply written; a preparer file becomes 20 empty entries.
+  EXPECT_EQ(replaceDefaultSideFile(dir.path(), "TPREP.DAT"), "");
+  EXPECT_EQ(readBytes(dir.file("TPREP.DAT")), Bytes(3840, 0));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("TPREP.DAT.damaged")));
+
+  EXPECT_NE(replaceDefaultSideFile(dir.path(), "TMISC.DAT"), "");
+  EXPECT_NE(replaceDefaultSideFile(dir.path(), "../TOPTN.DAT"), "");
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"TOPTN.DAT", "TOPTN.DAT.damaged",
+                                                           "TOPTN.DAT.damaged.2", "TPREP.DAT"}));
+}
+
+TEST(ReplaceDefaultSideFileTest, FailureLeavesTheFileAsItWas) {
+  TempDir dir;
+  writeBytes(dir.file("TPREP.DAT"), Bytes(50, 3));
+  {
+    FileSizeLimit full(20);
+    EXPECT_NE(replaceDefaultSideFile(dir.path(), "TPREP.DAT"), "");
+  }
+  EXPECT_EQ(readBytes(dir.file("TPREP.DAT")), Bytes(50, 3));
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"TPREP.DAT"});
 }
 
 }  // namespace
