@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include <algorithm>
+#include <vector>
+
+#include "storage/side_files.h"
 
 namespace corv {
 
@@ -47,6 +50,12 @@ std::string writeDefaultManual(const std::string& directory) {
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) return "can't write " + path;
   return "";
+}
+
+std::string replaceDefaultManual(const std::string& directory) {
+  std::string text = manualFileText();
+  return replaceSideFile(directory, kManualFileName,
+                         std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace corv

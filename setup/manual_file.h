@@ -15,5 +15,9 @@ std::string manualFileText();
 // Writes CORV92.MAN into directory unless it exists. Returns an error text, empty on
 // success (and when the file was already there).
 std::string writeDefaultManual(const std::string& directory = "");
+// Writes the shipped manual over CORV92.MAN, keeping the file that was there beside it as
+// CORV92.MAN.damaged (as replaceDefaultSideFile does for the other side files). Returns an
+// error text, empty on success.
+std::string replaceDefaultManual(const std::string& directory = "");
 
 }  // namespace corv

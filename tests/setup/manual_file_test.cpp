@@ -35,5 +35,20 @@ TEST(ManualFileTest, InitNeverOverwrites) {
   EXPECT_EQ(ss.str(), "1\nmine\n");
 }
 
+TEST(ManualFileTest, ReplacingKeepsTheOldManualBeside) {
+  TempDir dir;
+  std::string path = dir.path() + "/CORV92.MAN";
+  std::ofstream(path) << "9\ncut short\n";
+  EXPECT_EQ(replaceDefaultManual(dir.path()), "");
+  auto read = [](const std::string& name) {
+    std::ifstream in(name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  EXPECT_EQ(read(path), manualFileText());
+  EXPECT_EQ(read(path + ".damaged"), "9\ncut short\n");
+}
+
 }  // namespace
 }  // namespace corv
