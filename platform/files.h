@@ -44,8 +44,15 @@ class File {
   ssize_t write(const void* buffer, size_t count) const;
 
   bool truncate(uint64_t size) const;
+  // Makes the file at least size bytes long with the space reserved on the disk, so that
+  // a full disk is reported here and not by a later write into the new part.
+  bool reserve(uint64_t size) const;
   // Commits data and directory entry to the disk (fsync).
   bool sync() const;
+  // An advisory lock on the open file (flock): exclusive for a writer, shared for readers.
+  // Never waits: false with errno EWOULDBLOCK when another open file holds a conflicting
+  // lock. The lock goes with the descriptor.
+  bool tryLock(bool exclusive) const;
   // The file's size in bytes, or -1.
   int64_t size() const;
 
@@ -55,6 +62,13 @@ class File {
 
 // True when a directory entry of that name exists (any kind of file).
 bool fileExists(const std::string& path);
+// Renames from over to (atomically replacing it); false when the system refuses.
+bool renameFile(const std::string& from, const std::string& to);
+// Makes a new name for an open file (link); false when the system refuses (EEXIST when
+// the name is taken).
+bool linkFile(const std::string& existing, const std::string& newName);
+// Commits the directory that holds path (after a rename or link into it).
+bool syncDirectoryOf(const std::string& path);
 // Removes the file; false when the system refuses.
 bool removeFile(const std::string& path);
 // path joined to directory ("" or "." means the current directory: path unchanged).

@@ -10,7 +10,8 @@
 // Reading the valid entries along the chain gives strictly ascending keys (byte-wise,
 // unsigned, a NUL sorts first). Any block may hold fewer than 30 entries, none included:
 // deletion never moves entries between blocks and empty blocks stay in the chain; insertion
-// ripples one entry from each full block into the next and grows the chain only at its end.
+// ripples one entry from each full block into the next and grows the chain only at its end;
+// the blocks after the first that a ripple changes are written as copies into new blocks.
 //
 // All operations read index blocks through readBlock and write every changed block at once.
 // keySearch sets the file's cursor and keyNext advances it; keyInsert and keyDelete leave
@@ -19,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "storage/block_file.h"
 
@@ -41,8 +43,16 @@ int compareKeys(const char* a, const char* b);
 int keySearch(BlockFile& file, KeyEntry& entry);
 // 0 when the next entry in key order was copied into entry; 1 at the end of the index.
 int keyNext(BlockFile& file, KeyEntry& entry);
-// Inserts the entry, or replaces the block number of the entry with the same key.
+// Inserts the entry, or replaces the block number of the entry with the same key. A change
+// of one index block is one write in place; a ripple across blocks writes the blocks after
+// the first into new blocks, then switches over with one write of the first (see the write
+// order in block_file.h), so an interruption leaves the old index or the new.
 void keyInsert(BlockFile& file, const KeyEntry& entry);
+// The same with the new blocks the insertion needs given (allocated with the data they will
+// index, so that a full disk fails before anything is written).
+void keyInsert(BlockFile& file, const KeyEntry& entry, const std::vector<BlockNumber>& fresh);
+// How many new blocks keyInsert of entry needs.
+int keyInsertBlocks(BlockFile& file, const KeyEntry& entry);
 // 1 when the entry with entry.key was removed (and copied into entry), 0 when absent.
 int keyDelete(BlockFile& file, KeyEntry& entry);
 

@@ -123,14 +123,21 @@ void appendStrings(const FormRecord& record, std::vector<uint8_t>& out) {
   }
 }
 
-// A record's first block, once it has one, is what its index entry points to.
-void ensureFirstBlock(BlockFile& file, FormRecord& record) {
-  if (record.nextp[0] != 0) return;
-  record.nextp[0] = file.recAllocate();
-  KeyEntry entry;
-  entry.key = record.key;
-  entry.block = record.nextp[0];
-  keyInsert(file, entry);
+// The chain the index holds for a key today, walked the way GetRec reads it and ending
+// quietly where it stops belonging to the key: whatever GetRec could read of it is freed
+// when the record is rewritten or erased, whatever a buffer remembers of it.
+std::vector<BlockNumber> storedChain(const BlockFile& file, const KeyEntry& entry) {
+  std::vector<BlockNumber> chain;
+  BlockNumber n = entry.block;
+  uint8_t sequence = kFirstSequence;
+  Block block;
+  while (n >= 2 && n < file.nextBlock() && int(chain.size()) < kMaxRecordBlocks &&
+         std::find(chain.begin(), chain.end(), n) == chain.end() && file.tryReadBlock(n, block) &&
+         block[kSequenceOffset] == sequence++ && keyMatches(block, entry.key)) {
+    chain.push_back(n);
+    n = get16(&block[kSrNextOffset]);
+  }
+  return chain;
 }
 
 }  // namespace
@@ -192,54 +199,59 @@ void PutRec(BlockFile& file, FormRecord& record, bool force) {
   if (blocks > size_t(kMaxRecordBlocks)) fatalFileError("1031: P: Num rec too large");
   const bool carriesData = stream.size() > 2;
 
+  KeyEntry entry;
+  entry.key = record.key;
+  const bool stored = keySearch(file, entry) == 0;
+  const std::vector<BlockNumber> old =
+      stored ? storedChain(file, entry) : std::vector<BlockNumber>{};
+  record.nextp.fill(0);
+  entry.key = record.key;
+  if (!carriesData) {
+    if (stored) {
+      keyDelete(file, entry);
+      if (!old.empty()) file.freeBlocks(old);
+    }
+    record.exists = false;
+    return;
+  }
+
+  // The new chain goes into blocks nothing refers to; the index entry switches to it once
+  // it is whole, and only then is the old chain freed.
+  entry.block = 0;
+  const int indexBlocks = stored ? 0 : keyInsertBlocks(file, entry);
+  std::vector<BlockNumber> fresh = file.allocateBlocks(int(blocks) + indexBlocks);
   Block& block = file.subRecord;
   std::memcpy(block.data(), record.key.data(), record.key.size());
   block[kSequenceOffset] = kFirstSequence;
-  size_t i = 0;
   for (size_t k = 0; k < blocks; ++k) {
     size_t from = k * kSubRecordDataSize;
     size_t n = std::min(kSubRecordDataSize, stream.size() - from);
     std::memcpy(&block[kSubRecordDataOffset], stream.data() + from, n);
-    if (k + 1 < blocks) {
-      ensureFirstBlock(file, record);
-      if (record.nextp[i + 1] == 0) record.nextp[i + 1] = file.recAllocate();
-      put16(&block[kSrNextOffset], record.nextp[i + 1]);
-      file.recPut(record.nextp[i], block);
-      ++i;
-      ++block[kSequenceOffset];
-      continue;
-    }
-    put16(&block[kSrNextOffset], 0);
-    if (carriesData) {
-      ensureFirstBlock(file, record);
-      std::fill(block.begin() + kSubRecordDataOffset + n, block.begin() + kDataEnd, kBlockFiller);
-      file.recPut(record.nextp[i], block);
-      ++i;
-    } else {
-      if (record.nextp[0] != 0) {
-        KeyEntry entry;
-        entry.key = record.key;
-        keyDelete(file, entry);
-      }
-      record.exists = false;
-    }
+    std::fill(block.begin() + kSubRecordDataOffset + n, block.begin() + kDataEnd, kBlockFiller);
+    put16(&block[kSrNextOffset], k + 1 < blocks ? fresh[k + 1] : 0);
+    file.recPut(fresh[k], block);
+    record.nextp[k] = fresh[k];
+    ++block[kSequenceOffset];
   }
-  for (size_t k = i; k < record.nextp.size() && record.nextp[k] != 0; ++k) {
-    file.recFree(record.nextp[k]);
-    record.nextp[k] = 0;
-  }
+  entry.block = fresh[0];
+  keyInsert(file, entry, std::vector<BlockNumber>(fresh.begin() + ptrdiff_t(blocks), fresh.end()));
+  if (!old.empty()) file.freeBlocks(old);
 }
 
 void EraRec(BlockFile& file, FormRecord& record) {
   if (!record.loaded) fatalFileError("1051: GetRec() not called before EraRec()");
-  if (record.nextp[0] != 0) {
-    KeyEntry entry;
-    entry.key = record.key;
-    if (keyDelete(file, entry) == 0) fatalFileError("1052: keyDelete() error EraRec()");
-    if (entry.block != record.nextp[0]) fatalFileError("1053: Sr.SrNext!=Nextp[0] in EraRec()");
-    for (size_t k = 0; k < record.nextp.size() && record.nextp[k] != 0; ++k) {
-      file.recFree(record.nextp[k]);
+  KeyEntry entry;
+  entry.key = record.key;
+  if (keySearch(file, entry) != 0) {
+    if (record.nextp[0] != 0) fatalFileError("1052: keyDelete() error EraRec()");
+  } else {
+    // Checked before anything is written.
+    if (record.nextp[0] != 0 && entry.block != record.nextp[0]) {
+      fatalFileError("1053: Sr.SrNext!=Nextp[0] in EraRec()");
     }
+    std::vector<BlockNumber> old = storedChain(file, entry);
+    keyDelete(file, entry);
+    if (!old.empty()) file.freeBlocks(old);
   }
   ClearRec(record);
 }

@@ -120,7 +120,9 @@ TEST_F(BlockFileTest, AnyChangedByteIsACrcError) {
   for (size_t offset : {size_t(0), size_t(100), size_t(253), size_t(254), size_t(255)}) {
     std::vector<uint8_t> bytes = image();
     blockAt(bytes, n)[offset] ^= 0x01;
+    file.closeReturnFile();
     writeBytes(dir.file("TEST.T92"), bytes);
+    reopen();
     try {
       file.recGet(n, b);
       FAIL() << "no error for offset " << offset;
@@ -144,10 +146,12 @@ TEST_F(BlockFileTest, MissingOrPartialBlocksAreReadErrors) {
   EXPECT_EQ(fatalNumber([&] { file.recGet(3, b); }), 1211);  // beyond the end
   EXPECT_EQ(fatalNumber([&] { file.recGet(0, b); }), 1211);  // before the start
   std::vector<uint8_t> bytes = image();
+  file.closeReturnFile();
+  // A file cut inside its last block holds fewer blocks than its header claims.
   bytes.resize(bytes.size() - 1);
   writeBytes(dir.file("TEST.T92"), bytes);
-  EXPECT_EQ(fatalNumber([&] { file.recGet(2, b); }), 1211);
-  EXPECT_EQ(fatalNumber([&] { file.recGet(1, b); }), -1);
+  EXPECT_EQ(fatalNumber([&] { reopen(); }), 1211);
+  EXPECT_FALSE(file.isOpen());
 }
 
 TEST(BlockFileOpenTest, CreateQuestionAndNames) {

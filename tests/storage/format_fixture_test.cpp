@@ -43,6 +43,19 @@ Bytes stageOneImage() {
   return b.image();
 }
 
+// What the engine writes for the three records: the first record grows the file by its
+// block and seven spare ones (3-9) for the free list, from which the others take theirs,
+// so blocks 6-9 are still free: zeros with the list's links, never sealed.
+Bytes engineStageOne() {
+  ImageBuilder b;
+  b.addRecord("0010  ", kTaxpayerStream);
+  b.addRecord("1040A ", form1040Stream());
+  b.addRecord("W010 A", kW2Stream);
+  for (int n = 6; n <= 9; ++n) put16(b.block(b.addBlock()), uint16_t(n < 9 ? n + 1 : 0));
+  b.setFreeHead(6);
+  return b.image({6, 7, 8, 9});
+}
+
 void fillTaxpayer(FormRecord& r) {
   r.slots[0] = 1;
   r.slots[260] = 5000;
@@ -88,39 +101,41 @@ TEST(FormatFixtureTest, EngineWritesTheSameBytes) {
   GetRec(file, buffers.work2, "W010 A");
   fillW2(buffers.work2);
   PutRec(file, buffers.work2, true);
-  const Bytes stageOne = stageOneImage();
+  const Bytes stageOne = engineStageOne();
   ASSERT_EQ(readBytes(dir.file("FIX.T92")), stageOne);
 
-  // Shrinking "1040A " to one block frees block 4: only its link (the old, empty free list)
-  // is written into it.
+  // Shrinking "1040A " to one block writes the new chain into the free block 6, switches
+  // the index entry to it, then frees the old chain 3-4: only their links are written.
   GetRec(file, buffers.screen, "1040A");
   std::fill(buffers.screen.slots.begin(), buffers.screen.slots.end(), 0);
   buffers.screen.slots[1] = 7;
   PutRec(file, buffers.screen, true);
   Bytes stageTwo = stageOne;
-  put16(&stageTwo[4], 4);  // freeHead
+  put16(&stageTwo[4], 3);           // freeHead: 3 -> 4 -> 7 -> 8 -> 9
+  put16(&stageTwo[14 + 8 + 6], 6);  // "1040A " now starts at block 6
   testing::sealBlock(blockAt(stageTwo, 1));
   ImageBuilder one;
   one.subRecord(1, "1040A ", '0', 0, {0x01, 0x07, 0, 0, 0, 0xFF, 0xFF});
   testing::sealBlock(one.block(1));
-  std::copy(one.block(1), one.block(1) + 256, blockAt(stageTwo, 3));
-  put16(blockAt(stageTwo, 4), 0);
+  std::copy(one.block(1), one.block(1) + 256, blockAt(stageTwo, 6));
+  put16(blockAt(stageTwo, 3), 4);
+  put16(blockAt(stageTwo, 4), 7);
   ASSERT_EQ(readBytes(dir.file("FIX.T92")), stageTwo);
 
-  // A new record takes the freed block; its key goes between the others.
+  // A new record takes the block freed last; its key goes between the others.
   GetRec(file, buffers.work3, "SCHA");
   buffers.work3.slots[2] = 3;
   PutRec(file, buffers.work3, true);
   Bytes stageThree = stageTwo;
-  const Bytes header = Bytes{0, 0, 4, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0} + bytesOf("0010  ") +
-                       Bytes{2, 0} + bytesOf("1040A ") + Bytes{3, 0} + bytesOf("SCHA  ") +
-                       Bytes{4, 0} + bytesOf("W010 A") + Bytes{5, 0};
+  const Bytes header = Bytes{0, 0, 4, 0, 4, 0, 10, 0, 0, 0, 0, 0, 0, 0} + bytesOf("0010  ") +
+                       Bytes{2, 0} + bytesOf("1040A ") + Bytes{6, 0} + bytesOf("SCHA  ") +
+                       Bytes{3, 0} + bytesOf("W010 A") + Bytes{5, 0};
   std::copy(header.begin(), header.end(), stageThree.begin());
   testing::sealBlock(blockAt(stageThree, 1));
   ImageBuilder scha;
   scha.subRecord(1, "SCHA  ", '0', 0, {0x02, 0x03, 0, 0, 0, 0xFF, 0xFF});
   testing::sealBlock(scha.block(1));
-  std::copy(scha.block(1), scha.block(1) + 256, blockAt(stageThree, 4));
+  std::copy(scha.block(1), scha.block(1) + 256, blockAt(stageThree, 3));
   EXPECT_EQ(readBytes(dir.file("FIX.T92")), stageThree);
 }
 

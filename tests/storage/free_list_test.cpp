@@ -1,5 +1,6 @@
-// Damaged free lists: allocation hands out only blocks that are really free, and stops
-// with error 1310 where the list turns bad, so that no block ever gets two owners.
+// Damaged free lists: allocation hands out only blocks that are really free; where the list
+// turns bad it ends (what is left of it is leaked) and the file grows instead, so that no
+// block ever gets two owners. A head that cannot be a free block is a damaged header.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,18 +57,16 @@ TEST(FreeListTest, AllocationStopsWhereTheListTurnsBad) {
          put16(b.block(4), 3);
          b.setFreeHead(3);
        },
-       {3, 4},
-       1310},
+       {3, 4, 5},
+       -1},
       {"list leads into a record",
        [](ImageBuilder& b) {
          put16(b.block(b.addBlock()), 2);
          b.setFreeHead(3);
        },
-       {3},
-       1310},
-      {"head is a record's block", [](ImageBuilder& b) { b.setFreeHead(2); }, {}, 1310},
-      {"head is the header", [](ImageBuilder& b) { b.setFreeHead(1); }, {}, 1310},
-      {"head beyond the file", [](ImageBuilder& b) { b.setFreeHead(40); }, {}, 1310},
+       {3, 4},
+       -1},
+      {"head is a record's block", [](ImageBuilder& b) { b.setFreeHead(2); }, {3}, -1},
       {"list leads into an index block",
        [](ImageBuilder& b) {
          int index = b.addBlock();
@@ -75,8 +74,8 @@ TEST(FreeListTest, AllocationStopsWhereTheListTurnsBad) {
          put16(b.block(b.addBlock()), uint16_t(index));
          b.setFreeHead(4);
        },
-       {4},
-       1310},
+       {4, 5},
+       -1},
       {"list leads into a block a damaged chain links to",
        [](ImageBuilder& b) {
          int first = b.addRecord("BROKEN", Bytes(245, 0) + Bytes{0xFF, 0xFF});
@@ -84,8 +83,8 @@ TEST(FreeListTest, AllocationStopsWhereTheListTurnsBad) {
          put16(b.block(b.addBlock()), uint16_t(first + 1));
          b.setFreeHead(first + 2);
        },
-       {5},
-       1310},
+       {5, 6},
+       -1},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -119,9 +118,21 @@ TEST(FreeListTest, FreeingABlockTheListAlreadyHoldsCreatesNoLoop) {
   ASSERT_TRUE(GetRec(file, r, "LIVE"));
   EraRec(file, r);
   auto [blocks, error] = drain(file);
-  std::sort(blocks.begin(), blocks.end());
-  EXPECT_EQ(std::adjacent_find(blocks.begin(), blocks.end()), blocks.end());
-  EXPECT_EQ(error, 1310);
+  EXPECT_EQ(blocks, (std::vector<int>{3, 2, 4}));
+  EXPECT_EQ(error, -1);
+}
+
+TEST(FreeListTest, AHeadThatCannotBeFreeIsADamagedHeader) {
+  for (int head : {1, 40}) {
+    TempDir dir;
+    ImageBuilder b;
+    b.addRecord("LIVE  ", kSmallStream);
+    b.setFreeHead(head);
+    writeBytes(dir.file("F.T92"), b.image());
+    BlockFile file{dir.path()};
+    EXPECT_EQ(fatalNumber([&] { file.openReturnFile("F", nullptr); }), 1211) << head;
+    EXPECT_FALSE(file.isOpen());
+  }
 }
 
 // Records written over a damaged list keep their neighbours intact.
@@ -136,9 +147,11 @@ TEST(FreeListTest, PutRecOverADamagedListLeavesOtherRecordsIntact) {
   FormRecord r(130, 769, true);
   GetRec(file, r, "NEW");
   r.slots[2] = 2;
-  EXPECT_EQ(fatalNumber([&] { PutRec(file, r, true); }), 1310);
+  PutRec(file, r, true);
   ASSERT_TRUE(GetRec(file, r, "LIVE"));
   EXPECT_EQ(r.slots[1], 5);
+  ASSERT_TRUE(GetRec(file, r, "NEW"));
+  EXPECT_EQ(r.slots[2], 2);
 }
 
 }  // namespace

@@ -114,7 +114,9 @@ TEST_F(KeyIndexTest, InsertRipplesThroughFullBlocksIntoANewOne) {
   EXPECT_EQ(blocks[1].front(), numbered(39));
   EXPECT_EQ(blocks[1].back(), numbered(68));
   EXPECT_EQ(blocks[2], std::vector<std::string>{numbered(69)});
-  EXPECT_EQ(file.nextBlock(), 4);
+  // The index's second block came with the file's first growth and its spare blocks; the
+  // ripple wrote the new second and third blocks into two of those spares.
+  EXPECT_EQ(file.nextBlock(), 3 + kGrowthSpare);
 }
 
 TEST_F(KeyIndexTest, InsertingAPresentKeyReplacesItsBlockOnly) {
@@ -211,6 +213,7 @@ TEST_F(KeyIndexTest, MatchesAnOrderedMapUnderRandomChanges) {
 // Damaged chains end in error 1211 instead of looping or reading past a block.
 TEST_F(KeyIndexTest, DamagedChainsAreErrorsNotLoops) {
   for (int i = 1; i <= 61; ++i) insert(numbered(i));  // chain 1 -> 2 -> 3
+  file.closeReturnFile();                             // the damaged copies are opened on their own
   const std::vector<uint8_t> good = readBytes(path());
   struct Damage {
     const char* what;
@@ -231,6 +234,11 @@ TEST_F(KeyIndexTest, DamagedChainsAreErrorsNotLoops) {
     sealBlock(blockAt(bytes, d.block));
     writeBytes(path(), bytes);
     BlockFile damaged{dir.path()};
+    if (d.block == 1) {
+      // A header that cannot describe an index is refused as the file is opened.
+      EXPECT_EQ(fatalNumber([&] { damaged.openReturnFile("IDX", nullptr); }), 1211) << d.what;
+      continue;
+    }
     ASSERT_EQ(damaged.openReturnFile("IDX", nullptr), OpenStatus::kOpened);
     KeyEntry e = entryOf("ZZZZZZ");
     EXPECT_EQ(fatalNumber([&] { keySearch(damaged, e); }), 1211) << d.what;

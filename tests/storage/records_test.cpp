@@ -128,7 +128,8 @@ TEST_F(RecordsTest, OneSlotRecordIsOneBlock) {
   PutRec(file, r, true);
   EXPECT_TRUE(r.exists);
   Bytes bytes = readBytes(path());
-  ASSERT_EQ(bytes.size(), 512u);
+  // The file grew by the record's block and the spare blocks that came with it.
+  ASSERT_EQ(bytes.size(), (2 + kGrowthSpare) * 256u);
   const uint8_t* b = blockAt(bytes, 2);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b), 7), "SCHA  0");
   EXPECT_EQ(get16(b + 7), 0);
@@ -195,34 +196,40 @@ TEST_F(RecordsTest, ChainsGrowShrinkAndDisappear) {
   EXPECT_EQ(blockAt(bytes, 3)[253], 'q');  // the first two data fields are full
   expectStored(r, "BIG");
 
-  // Less data: the first block and the index entry stay, the surplus is freed in order.
+  // The growth came with seven spare blocks, 5-11, on the free list.
+  EXPECT_EQ(file.freeHead(), 5);
+
+  // Less data: the new chain goes into a free block (5), the index entry switches to it and
+  // the old chain is freed in chain order: 2 -> 3 -> 4 -> 6.
   GetRec(file, r, "BIG");
   setStrings(r, "small");
   PutRec(file, r, true);
-  EXPECT_EQ(r.nextp[0], 2);
+  EXPECT_EQ(r.nextp[0], 5);
   EXPECT_EQ(r.nextp[1], 0);
-  EXPECT_EQ(file.freeHead(), 4);
+  EXPECT_EQ(file.freeHead(), 2);
   KeyEntry e;
   e.key = recordKey("BIG");
   ASSERT_EQ(keySearch(file, e), 0);
-  EXPECT_EQ(e.block, 2);
+  EXPECT_EQ(e.block, 5);
   expectStored(r, "BIG");
 
-  // Growing again takes the freed blocks back, last freed first.
+  // Growing again takes the freed blocks back, last freed first, then frees block 5.
   setStrings(r, std::string(300, 'w'));
   PutRec(file, r, true);
-  EXPECT_EQ(r.nextp[1], 4);
-  EXPECT_EQ(file.freeHead(), 3);
+  EXPECT_EQ((std::vector<uint16_t>(r.nextp.begin(), r.nextp.begin() + 3)),
+            (std::vector<uint16_t>{2, 3, 0}));
+  EXPECT_EQ(file.freeHead(), 5);
+  expectStored(r, "BIG");
 
-  // Emptied: no index entry and every block freed.
+  // Emptied: no index entry and every block freed; the file never shrinks or grows.
   setStrings(r, "");
   PutRec(file, r, true);
   EXPECT_FALSE(r.exists);
   EXPECT_EQ(r.nextp[0], 0);
   e.key = recordKey("BIG");
   EXPECT_NE(keySearch(file, e), 0);
-  EXPECT_EQ(file.freeHead(), 4);
-  EXPECT_EQ(readBytes(path()).size(), 4 * 256u);
+  EXPECT_EQ(file.freeHead(), 2);
+  EXPECT_EQ(readBytes(path()).size(), 11 * 256u);
 }
 
 TEST_F(RecordsTest, EraRec) {
@@ -240,7 +247,7 @@ TEST_F(RecordsTest, EraRec) {
   EXPECT_TRUE(r.loaded);
   EXPECT_EQ(r.slots[7], 0);
   EXPECT_FALSE(GetRec(file, r, "GONE"));
-  EXPECT_EQ(file.freeHead(), 3);  // blocks 2 and 3 freed in chain order
+  EXPECT_EQ(file.freeHead(), 2);  // blocks 2 and 3 freed in chain order, before the spares
 }
 
 TEST_F(RecordsTest, CallingErrors) {
@@ -374,9 +381,10 @@ TEST(RecordDamageTest, ChainLengthLimit) {
       EXPECT_EQ(r.nextp[28], 30);
       EXPECT_EQ(r.nextp[29], 0);
       setStrings(r, "x");
-      PutRec(file, r, true);  // the rewrite fits a single block and frees the other 28
+      PutRec(file, r, true);  // the rewrite fits a single new block and frees all 29
+      EXPECT_EQ(r.nextp[0], 31);
       EXPECT_EQ(r.nextp[1], 0);
-      EXPECT_EQ(file.freeHead(), 30);
+      EXPECT_EQ(file.freeHead(), 2);
     }
   }
 }
