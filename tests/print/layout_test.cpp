@@ -47,6 +47,9 @@ TEST(InterpretLineTest, EachCode) {
       {"shifted text", "+%aH*$!|", std::string(40, 'T') + "|", ""},
       {"shifted amount", "#\"##+!W&", "70", "xx"},
       {"shift waits for the next variable", "#\"##+!$!=W&", "=70", ".xx"},
+      // As on the W-2 worksheet's excess line: a far slot, then a near one.
+      {"shift ends with its amount", "#\"##+!W& !W&", "70  6", "xx.xx"},
+      {"shift ends with its text", "+%a!* !w%*", "T HELLO", "x.xxxxx"},
       {"amount", std::string(kPictureCode) + "W!", "      (123.)", std::string(12, 'x')},
       {"positive amount keeps the sign place", std::string(kPictureCode) + "W\"", "       567.",
        std::string(11, 'x')},
@@ -67,6 +70,7 @@ TEST(InterpretLineTest, EachCode) {
     h.scratch.PrintAmounts[1] = -123;
     h.scratch.PrintAmounts[2] = 567;
     h.scratch.PrintAmounts[4] = -5;
+    h.scratch.PrintAmounts[6] = 6;
     h.scratch.PrintAmounts[70] = 70;
     std::fill_n(h.records.taxpayer.strings.begin() + 330, 40, 'T');
     PrintLine line = interpretOne(h, c.codes);

@@ -142,6 +142,47 @@ TEST_F(WorksheetPrintTest, TwoW2sAPageAndTheTotalsAfterTheLast) {
   EXPECT_TRUE(holds(p[2], "    Most withheld for 1992 ........     3,441.       3,441."));
 }
 
+// Husband and wife each worked for two employers that each withheld social security tax
+// within their own limit, so each of them paid more than the 1992 most:
+//   taxpayer: 2,000.00 + 2,000.00 = 4,000; 4,000 - 3,441 = 559 excess
+//   spouse:   1,800.00 + 1,800.00 = 3,600; 3,600 - 3,441 = 159 excess
+//   Medicare tax 500 + 400 = 900 and 450 + 450 = 900, under the 1,888 most: no excess
+//   Form 1040 line 58: 559 + 159 = 718, in the total column beside the two persons'.
+TEST_F(WorksheetPrintTest, ACoupleWithExcessSocialSecurityTax) {
+  struct OneW2 {
+    char letter, person;
+    Amount socialSecurityCents, medicareCents;
+  };
+  for (const OneW2& w : {OneW2{'A', 'T', 200000, 50000}, OneW2{'B', 'T', 200000, 40000},
+                         OneW2{'C', 'S', 180000, 45000}, OneW2{'D', 'S', 180000, 45000}}) {
+    std::vector<Amount> slots(130, 0);
+    slots[w2::kSocialSecurityTax] = w.socialSecurityCents;
+    slots[w2::kMedicareTax] = w.medicareCents;
+    std::string key = recordKeyText(kW2Code);
+    key[5] = w.letter;
+    storeRecord(key, slots, std::string{w.letter, w.person});
+  }
+  // The per-person carries as the calculation posts them from those W-2s.
+  env.T(tslot::kSocialSecurityTax) = 4000;
+  env.T(tslot::kSocialSecurityTax + kSpouse) = 3600;
+  env.T(tslot::kMedicareTax) = 900;
+  env.T(tslot::kMedicareTax + kSpouse) = 900;
+  print(print_row::kW2Worksheet);
+  const std::string all = printed();
+  const char* lines[] = {
+      "11  Social security tax withheld ..     4,000.       3,600.       7,600.",
+      "    Total social security tax .....     4,000.       3,600.",
+      "    Most withheld for 1992 ........     3,441.       3,441.",
+      "    Excess social security tax ....       559.         159.",
+      "    Total Medicare tax ............       900.         900.",
+      "Excess (Form 1040, line 58) .......       559.         159.         718.",
+  };
+  for (const char* line : lines) {
+    EXPECT_NE(all.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << all;
+  }
+  EXPECT_EQ(env.T(tslot::kExcessSocialSecurity), 718);
+}
+
 TEST_F(WorksheetPrintTest, OneFormFeedPerNewPage) {
   for (char letter : {'A', 'B', 'C'}) storeW2(letter, 'S', 100);
   for (bool before : {false, true}) {
