@@ -177,6 +177,13 @@ class BlockFile {
   // Bytes after the last whole block.
   size_t partialBytes() const { return image_.size() % kBlockSize; }
 
+  // The first two bytes of block n (a free block's link), 0 when n is not in the file.
+  BlockNumber freeLink(BlockNumber n) const {
+    return n != 0 && (uint64_t(n) - 1) * kBlockSize + 2 <= image_.size()
+               ? get16(&image_[(size_t(n) - 1) * kBlockSize])
+               : 0;
+  }
+
   // Reads block n without throwing: false when it is not whole in the file or its CRC
   // differs.
   bool tryReadBlock(BlockNumber n, Block& buffer) const;

@@ -55,7 +55,8 @@ class StreamReader {
   uint8_t sequence_ = kFirstSequence + 1;
 };
 
-void readSlots(StreamReader& in, FormRecord& record) {
+template <typename In>
+void readSlots(In& in, FormRecord& record) {
   for (;;) {
     uint8_t code = in.next();
     if (code == kStreamEnd) return;
@@ -66,7 +67,8 @@ void readSlots(StreamReader& in, FormRecord& record) {
   }
 }
 
-void readStrings(StreamReader& in, FormRecord& record) {
+template <typename In>
+void readStrings(In& in, FormRecord& record) {
   // The last byte of the area is its NUL: characters go to positions before it.
   const size_t limit = record.strings.size() - 1;
   size_t position = 0;
@@ -140,7 +142,32 @@ std::vector<BlockNumber> storedChain(const BlockFile& file, const KeyEntry& entr
   return chain;
 }
 
+// A whole stream held in memory (salvage): running out of it is the chain ending early.
+class BytesReader {
+ public:
+  explicit BytesReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  uint8_t next() {
+    if (position_ >= bytes_.size()) fatalFileError("1020: U: Insuff sub-rec");
+    return bytes_[position_++];
+  }
+  uint32_t next32() {
+    uint8_t b[4];
+    for (uint8_t& x : b) x = next();
+    return get32(b);
+  }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+  size_t position_ = 0;
+};
+
 }  // namespace
+
+void decodeRecordStream(const std::vector<uint8_t>& stream, FormRecord& record) {
+  BytesReader in(stream);
+  readSlots(in, record);
+  readStrings(in, record);
+}
 
 std::array<char, 6> recordKey(std::string_view code) {
   std::array<char, 6> key;

@@ -60,6 +60,9 @@ void PutRec(BlockFile& file, FormRecord& record, bool force);
 // Removes the stored record of the buffer's key and empties the buffer. Errors 1051-1053.
 void EraRec(BlockFile& file, FormRecord& record);
 
+// Fills a cleared buffer from a record stream (errors 1015, 1016, 1020 as GetRec).
+void decodeRecordStream(const std::vector<uint8_t>& stream, FormRecord& record);
+
 // The record stream of a buffer.
 std::vector<uint8_t> encodeRecordStream(const FormRecord& record);
 
