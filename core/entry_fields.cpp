@@ -52,6 +52,11 @@ FieldOutcome enterEntryField(Program& p) {
   return FieldOutcome{r.key, r.changed};
 }
 
+bool acceptInterruptedEntryField(Program& p) {
+  FieldEntryContext ctx = entryContext(p);
+  return acceptInterruptedEntry(ctx, p.ctx.fields[p.ctx.cursorField - 1]);
+}
+
 bool firstEntryInput(Program& p) {
   return navigator(p).firstInputField();
 }

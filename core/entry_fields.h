@@ -19,6 +19,9 @@ CurrentField entryField(const Program& p, int number);
 void drawEntryField(Program& p, int number, int mode);
 // Edits the current field (ctx.cursorField).
 FieldOutcome enterEntryField(Program& p);
+// Stores the text a stop request left in the editor of the current field, when it is
+// valid (see acceptInterruptedEntry); true when the record changed.
+bool acceptInterruptedEntryField(Program& p);
 // Makes the first input field current; false when the screen has none.
 bool firstEntryInput(Program& p);
 // Offers a key to navigation; true when it moved the cursor.

@@ -386,7 +386,19 @@ restart:
       p.records.screen.snapshot();
       // A click that ends the entry has already made another field current.
       int edited = c.cursorField;
-      FieldOutcome out = enterEntryField(p);
+      FieldOutcome out;
+      try {
+        out = enterEntryField(p);
+      } catch (const StopRequested&) {
+        // What is being typed is kept as leaving the field would keep it; the stop then
+        // saves the screen.
+        if (edited != c.selectorField && acceptInterruptedEntryField(p)) {
+          setCalcMark(p);
+          bound.modified = true;
+          callHandler(p, ev::kRecompute);
+        }
+        throw;
+      }
       k = out.key;
       c.lastKey = k;
       if (out.changed && edited != c.selectorField) {

@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/record_io.h"
 #include "platform/fatal_error.h"
+#include "platform/signals.h"
 
 namespace corv {
 
@@ -62,7 +63,8 @@ int runProgram(Program& p, const std::vector<std::string>& args) {
   } catch (const StopRequested&) {
     saveOnStop(p);
     terminateProgram(p, 0);
-    return 0;
+    int sig = signals::stopSignal();
+    return sig > 0 ? 128 + sig : 0;
   } catch (const FatalError& e) {
     showFatal(p, e);
     backend.present(p.model);

@@ -13,6 +13,7 @@ namespace {
 
 // Flags set by the handlers. sig_atomic_t, written once per signal, read by the back end.
 volatile sig_atomic_t gStop = 0;
+volatile sig_atomic_t gStopSignal = 0;  // the signal that asked for the stop; 0: none
 volatile sig_atomic_t gBreak = 0;
 volatile sig_atomic_t gResize = 0;
 volatile sig_atomic_t gBreakMode = 0;
@@ -55,12 +56,15 @@ void onRequest(int sig) {
       gResize = 1;
       break;
     case SIGINT:
-      if (gBreakMode)
+      if (gBreakMode) {
         gBreak = 1;
-      else
+      } else {
+        if (!gStop) gStopSignal = sig;
         gStop = 1;
+      }
       break;
     default:
+      if (!gStop) gStopSignal = sig;
       gStop = 1;
       break;
   }
@@ -128,6 +132,7 @@ bool install() {
   gWakeRead = fds[0];
   gWakeWrite = fds[1];
   gStop = 0;
+  gStopSignal = 0;
   gBreak = 0;
   gResize = 0;
   gBreakMode = 0;
@@ -141,6 +146,8 @@ bool install() {
 }
 
 void remove() {
+  gStop = 0;
+  gStopSignal = 0;
   if (!gInstalled) return;
   for (int sig : kCrashSignals) sigaction(sig, &gPrevious[sig], nullptr);
   for (int sig : kRequestSignals) sigaction(sig, &gPrevious[sig], nullptr);
@@ -148,7 +155,6 @@ void remove() {
   close(gWakeRead);
   close(gWakeWrite);
   gWakeRead = gWakeWrite = -1;
-  gStop = 0;
   gBreak = 0;
   gResize = 0;
   gBreakMode = 0;
@@ -177,8 +183,13 @@ void setBreakMode(bool on) {
 bool stopRequested() {
   return gStop != 0;
 }
-void requestStop() {
+void requestStop(int sig) {
+  if (!gStop) gStopSignal = sig;
   gStop = 1;
+}
+
+int stopSignal() {
+  return gStopSignal;
 }
 
 bool takeBreak() {

@@ -33,7 +33,11 @@ void setBreakMode(bool on);
 
 // A stop was requested (by a signal or by requestStop). Stays set until remove().
 bool stopRequested();
-void requestStop();
+// sig: the signal the request stands for (0: none, as for a terminal that hung up).
+void requestStop(int sig = 0);
+// The signal that asked for the first stop since install(), or 0: the program ends with
+// status 128 + that number, as a process killed by it would report.
+int stopSignal();
 // True once per SIGINT that arrived in break mode.
 bool takeBreak();
 // True once after a window change.

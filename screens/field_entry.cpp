@@ -151,7 +151,9 @@ EntryResult enterField(FieldEntryContext& ctx, const CurrentField& field,
     e.displayText = formatField(field, *ctx.record, false).text;
     e.enteredText = e.displayText;
     ctx.video.setAttribute(role::kInputField);
+    e.editing = true;
     editField(ctx.video, ctx.input, field.column, field.row, e.enteredText, length, keys, mode);
+    e.editing = false;
     key = ctx.input.lastKey;
     if (key == key::kEsc) e.enteredText.clear();
     e.changedLength = static_cast<int>(e.enteredText.size());
@@ -171,6 +173,27 @@ EntryResult enterField(FieldEntryContext& ctx, const CurrentField& field,
   showEntered(ctx, e.displayText);
   store(ctx);
   return {key, true};
+}
+
+bool acceptInterruptedEntry(FieldEntryContext& ctx, const CurrentField& field) {
+  FieldEntryState& e = ctx.entry;
+  if (!e.editing) return false;
+  e.editing = false;
+  ctx.field = field;
+  const int length = fieldLength(field);
+  std::string before = formatField(field, *ctx.record, false).text;
+  before.resize(length, ' ');
+  e.enteredText.resize(length, ' ');
+  if (e.enteredText == before) return false;
+  e.changedLength = length;
+  ctx.errorMessage.reset();
+  e.displayText = e.enteredText;
+  checkEntry(ctx, key::kEnter);
+  if (!ctx.errorMessage && field.notify != 0) ask(ctx, kAcceptedEvent);
+  if (ctx.errorMessage) return false;
+  showEntered(ctx, e.displayText);
+  store(ctx);
+  return true;
 }
 
 }  // namespace corv

@@ -56,6 +56,7 @@ struct FieldEntryState {
   Amount enteredAmount = 0;  // a numeric entry's amount (after a keypad adjustment)
   Amount oldAmount = 0;      // the numeric field's stored value when the entry began
   int changedLength = 0;     // length of enteredText; non-zero: the field was changed
+  bool editing = false;      // the line editor holds enteredText, not yet checked
 };
 
 // What display and entry work with. The references are to state owned by the running
@@ -90,5 +91,11 @@ void drawField(FieldEntryContext& ctx, const CurrentField& field, int mode);
 // REQUIRES: ctx.record is set.
 EntryResult enterField(FieldEntryContext& ctx, const CurrentField& field,
                        std::span<const KeyCode> exitKeys);
+
+// After enterField was cut short inside the line editor (a stop request left it), checks
+// the text as it stood there and stores it as ENTER would have, showing no message. True
+// when the text differed from the field's value, passed every check and was stored; false
+// (the record untouched) otherwise, and when no edit was in progress.
+bool acceptInterruptedEntry(FieldEntryContext& ctx, const CurrentField& field);
 
 }  // namespace corv

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "core/catalogue.h"
 #include "core/main_loop.h"
@@ -7,6 +8,7 @@
 #include "core/run_program.h"
 #include "platform/fatal_error.h"
 #include "platform/headless_backend.h"
+#include "platform/signals.h"
 #include "screens/screen_source.h"
 #include "storage/return_file_store.h"
 #include "tests/core/program_fixture.h"
@@ -385,44 +387,77 @@ TEST(MenuCommandsTest, GoToScreensAndQueuedKeys) {
 namespace corv {
 namespace {
 
-// Asks the program to stop (as SIGTERM does) once its script has run out.
+// Asks the program to stop, as the signal sig does (0: a stop without a signal), once its
+// script has run out.
 class StoppingBackend : public HeadlessBackend {
  public:
-  using HeadlessBackend::HeadlessBackend;
+  StoppingBackend(std::string_view script, int sig)
+      : HeadlessBackend(parseKeyScript(script), "/dev/null"), sig_(sig) {}
+  ~StoppingBackend() override { signals::remove(); }
   InputEvent waitEvent(const ScreenModel& model) override {
-    if (scriptDone()) throw StopRequested{};
+    if (scriptDone()) {
+      signals::requestStop(sig_);
+      throw StopRequested{};
+    }
     return HeadlessBackend::waitEvent(model);
   }
+
+ private:
+  int sig_;
 };
 
-TEST(StopTest, StopRequestSavesTheRunningScreenAndEndsNormally) {
+TEST(StopTest, StopRequestSavesTheRunningScreenWithTheFieldBeingTyped) {
   // An existing return with a taxpayer record: opening it from Schedule A stays there.
-  StoppingBackend backend(parseKeyScript("ESC F10 \"s\" \"a\" \"DEMO\" ENTER \"21\" TAB"),
-                          "/dev/null");
-  TempDir dir;
-  writeDefaultSideFiles(dir.path());
-  {
+  const std::string open = "ESC F10 \"s\" \"a\" \"DEMO\" ENTER ";
+  struct Case {
+    const char* what;
+    std::string keys;
+    int sig;
+    int status;
+    Amount first, second;  // slots 5 and 6 as stored
+  } cases[] = {
+      {"left field, no signal", "\"21\" TAB", 0, 0, 21, 0},
+      {"typed, SIGTERM", "\"21\"", SIGTERM, 128 + SIGTERM, 21, 0},
+      {"typed, SIGHUP", "\"21\" TAB \"7\" LEFT", SIGHUP, 128 + SIGHUP, 21, 7},
+      {"edited then rubbed out", "\"21\" TAB \"7\" BKSP", SIGTERM, 128 + SIGTERM, 21, 0},
+      {"invalid text is not stored", "\"21\" TAB \"7x\"", SIGTERM, 128 + SIGTERM, 21, 0},
+      {"invalid text while its message shows", "\"21\" TAB \"7x\" ENTER", SIGTERM, 128 + SIGTERM,
+       21, 0},
+      {"discarded with ESC", "\"21\" TAB \"7\" ESC", SIGTERM, 128 + SIGTERM, 21, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoppingBackend backend(open + c.keys, c.sig);
+    TempDir dir;
+    writeDefaultSideFiles(dir.path());
+    {
+      BlockFile file(dir.path());
+      file.openReturnFile("DEMO", [](const std::string&) { return true; });
+      ReturnFileStore store(file);
+      FormRecord t(310, 513, false);
+      store.getRec(t, "0010");
+      t.setText(31, "JOHN Q PUBLIC", 13);
+      store.putRec(t, 1);
+    }
+    {
+      Program p(backend, dir.path());
+      p.catalogue.entries[33].handler = [](int) { return 1; };
+      p.catalogue.entries[33].stored = &testScreen();
+      EXPECT_EQ(runProgram(p, {}), c.status);
+    }
+    // The file was closed; open it again and look.
     BlockFile file(dir.path());
-    file.openReturnFile("DEMO", [](const std::string&) { return true; });
+    ASSERT_EQ(file.openReturnFile("DEMO", [](const std::string&) { return false; }),
+              OpenStatus::kOpened);
     ReturnFileStore store(file);
+    FormRecord r(130, 769, true);
+    ASSERT_EQ(store.getRec(r, "A010"), 1);
+    EXPECT_EQ(r.slots[5], c.first);
+    EXPECT_EQ(r.slots[6], c.second);
     FormRecord t(310, 513, false);
     store.getRec(t, "0010");
-    t.setText(31, "JOHN Q PUBLIC", 13);
-    store.putRec(t, 1);
+    EXPECT_EQ(t.at(kCalcMarkPosition), 'C');  // the calculation mark was saved too
   }
-  Program p(backend, dir.path());
-  p.catalogue.entries[33].handler = [](int) { return 1; };
-  p.catalogue.entries[33].stored = &testScreen();
-  EXPECT_EQ(runProgram(p, {}), 0);
-  // The file was closed; open it again and look.
-  BlockFile file(dir.path());
-  ASSERT_EQ(file.openReturnFile("DEMO", [](const std::string&) { return false; }),
-            OpenStatus::kOpened);
-  ReturnFileStore store(file);
-  FormRecord r(130, 769, true);
-  ASSERT_EQ(store.getRec(r, "A010"), 1);
-  EXPECT_EQ(r.slots[5], 21);
-  EXPECT_EQ(store.keys("0010").size(), 1u);  // the calculation mark was saved too
 }
 
 }  // namespace
