@@ -1,6 +1,7 @@
 // Record load and store on a return file in a temporary directory: a full record (the
 // longest stream the buffers can hold), a return of 200 records opened and loaded, and a
-// two-block record rewritten in place (no growth, so no fsync).
+// two-block record rewritten (into free blocks, then switched: no growth, so no fsync), and
+// beside it the cost of one fsync of a return, the barrier a rewrite does not pay.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -101,6 +102,9 @@ void BM_RewriteTwoBlockRecordInPlace(benchmark::State& state) {
     PutRec(file, r, true);
   }
   GetRec(file, r, "F1100");
+  // The first rewrite may need room for the new chain beside the old; after it the two
+  // chains take turns in the same blocks.
+  PutRec(file, r, true);
   const int commits = file.commits();
   for (auto _ : state) {
     r.slots[7] ^= 1;
@@ -109,6 +113,46 @@ void BM_RewriteTwoBlockRecordInPlace(benchmark::State& state) {
   if (file.commits() != commits) state.SkipWithError("the rewrite grew the file");
 }
 BENCHMARK(BM_RewriteTwoBlockRecordInPlace);
+
+void BM_FsyncOfAReturn(benchmark::State& state) {
+  BenchDir dir;
+  BlockFile file{dir.path()};
+  file.openReturnFile("BENCH", kYes);
+  FormRecord r(130, 769, true);
+  GetRec(file, r, "F1000");
+  fillTwoBlocks(r, 1);
+  PutRec(file, r, true);
+  for (auto _ : state) {
+    r.slots[7] ^= 1;
+    PutRec(file, r, true);
+    benchmark::DoNotOptimize(file.file().sync());
+  }
+}
+BENCHMARK(BM_FsyncOfAReturn)->Unit(benchmark::kMicrosecond);
+
+// Opening a return of 30 records under its lock, reading it whole, and loading each record.
+void BM_OpenReadAndClose30Records(benchmark::State& state) {
+  BenchDir dir;
+  {
+    BlockFile file{dir.path()};
+    file.openReturnFile("BENCH", kYes);
+    FormRecord r(130, 769, true);
+    for (int i = 0; i < 30; ++i) {
+      GetRec(file, r, "F" + std::to_string(1000 + i));
+      fillTwoBlocks(r, i);
+      PutRec(file, r, true);
+    }
+  }
+  BlockFile file{dir.path()};
+  FormRecord r(130, 769, true);
+  for (auto _ : state) {
+    file.openReturnFile("BENCH", kYes);
+    for (int i = 0; i < 30; ++i)
+      benchmark::DoNotOptimize(GetRec(file, r, "F" + std::to_string(1000 + i)));
+    file.closeReturnFile();
+  }
+}
+BENCHMARK(BM_OpenReadAndClose30Records)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace corv

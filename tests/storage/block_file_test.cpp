@@ -28,6 +28,12 @@ TEST(Crc16Test, CheckValueAndTable) {
   EXPECT_EQ(crc16Arc(&one, 1), 0xC0C1);
   EXPECT_EQ(crc16Arc(&two, 1), 0xC181);
   EXPECT_EQ(crc16Arc(&three, 1), 0x0140);
+  // Lengths that are and are not multiples of eight, against a bit-by-bit computation.
+  uint8_t payload[254];
+  for (int i = 0; i < 254; ++i) payload[i] = uint8_t(i * 37 + 11);
+  EXPECT_EQ(crc16Arc(payload, sizeof payload), 0xDBC9);
+  std::string thrice = "123456789123456789123456789";
+  EXPECT_EQ(crc16Arc(reinterpret_cast<const uint8_t*>(thrice.data()), thrice.size()), 0x98E4);
 }
 
 TEST(ReturnPathTest, TrimsAndAppendsExtension) {
