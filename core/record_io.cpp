@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "console/prompts.h"
@@ -40,11 +41,24 @@ bool openReturn(Program& p, const std::string& name) {
   OpenStatus status = p.ret.file.openReturnFile(name, [&p](const std::string& path) {
     return yesNo(p.con, 18, "Tax return file \"" + path + "\" not found, create it") == 1;
   });
-  if (status == OpenStatus::kCantCreate) {
-    messageBox(p.con, "Can't create file \"" + returnPath(name) + "\"");
-    return false;
+  switch (status) {
+    case OpenStatus::kOpened:
+    case OpenStatus::kCreated:
+      break;
+    case OpenStatus::kCantCreate:
+      messageBox(p.con, "Can't create file \"" + returnPath(name) + "\"");
+      return false;
+    case OpenStatus::kDeclined:
+      return false;
+    case OpenStatus::kInUse:
+      // Nothing was touched: the user picks another return or comes back later.
+      messageBox(p.con, "RETURN " + name + " IS IN USE BY ANOTHER PROGRAM");
+      return false;
+    case OpenStatus::kNoAccess:
+      messageBox(p.con, "CAN'T OPEN FILE \"" + returnPath(name) +
+                            "\": " + std::strerror(p.ret.file.openErrno()));
+      return false;
   }
-  if (status == OpenStatus::kDeclined) return false;
   p.ret.store = std::make_unique<ReturnFileStore>(p.ret.file);
   p.env.store = p.ret.store.get();
   p.ret.open = true;

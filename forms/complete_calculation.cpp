@@ -234,14 +234,17 @@ void runStep(Run& run, const CalcStep& s) {
       CalcOne(env, s.key, s.handler, forceFor(env, s, 0));
       break;
     case kLoadPage:
-      env.store->getRec(page, s.key);
+      if (env.store->getRec(page, s.key)) page.snapshot();
       break;
     case kPage:
       env.ctx.record = &page;
       s.handler(env, ev::kRecompute);
       break;
     case kStorePage:
-      env.store->putRec(page, 1);
+      // A page the calculation left as it was stored is not written again.
+      page.modified =
+          !page.exists || page.slots != page.savedSlots || page.strings != page.savedStrings;
+      env.store->putRec(page, 0);
       break;
     case kClearTips:
       env.T(tslot::kUnreportedTips) = 0;
@@ -275,11 +278,13 @@ void markCalculated(FormEnv& env) {
 
 void storeReport(FormEnv& env) {
   FormRecord& s = env.records.screen;
-  env.store->getRec(s, kCalcRecordCode);
+  if (env.store->getRec(s, kCalcRecordCode)) s.snapshot();
   std::fill(s.slots.begin(), s.slots.end(), 0);
   const WarningList& w = env.state.warnings;
   for (int k = 0; k < w.count; ++k) s.slots[k] = w.numbers[k];
-  env.store->putRec(s, 1);
+  // The same report as the stored one is not written again.
+  s.modified = !s.exists || s.slots != s.savedSlots || s.strings != s.savedStrings;
+  env.store->putRec(s, 0);
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ bool hasReturnExtension(std::string_view file) {
 }  // namespace
 
 bool checkReturnName(std::string_view name) {
+  if (name.empty() || name.size() > kReturnNameSize) return false;
+  for (unsigned char c : name) {
+    // A control character would name a file that the list can neither show nor match.
+    if (c < 32 || c == 127) return false;
+  }
   // A slash separates directories here, as the backslash and the colon did on DOS.
   return name.find_first_of(":\\/. ") == std::string_view::npos;
 }
@@ -30,7 +35,7 @@ ReturnList gatherReturnNames(const std::string& directory) {
     if (!hasReturnExtension(file)) continue;
     std::string_view name = file.substr(0, file.size() - 4);
     // A name the user could not type would open another file than the one listed.
-    if (name.empty() || name.size() > kReturnNameSize || !checkReturnName(name)) continue;
+    if (!checkReturnName(name)) continue;
     std::string padded(name);
     padded.resize(kReturnNameSize, ' ');
     // The same name with both extension cases is listed once.

@@ -1,8 +1,8 @@
 // Return files: the file-level side of the tax return commands. Each return is one block
 // file NAME.T92 in the working directory; a return name is 1 to 8 characters without ':',
-// '\', '/', '.' or a space, and is case-sensitive, while the extension of an existing file may
-// be in either case. The list, the questions and the messages are the UI's; these functions
-// only look, copy and delete.
+// '\', '/', '.', a space or a control character, and is case-sensitive, while the extension of an
+// existing file may be in either case. The list, the questions and the messages are the UI's; these
+// functions only look, copy and delete.
 #pragma once
 
 #include <string>
@@ -16,8 +16,9 @@ namespace corv {
 inline constexpr int kMaxListedReturns = 100;
 inline constexpr size_t kReturnNameSize = 8;
 
-// True when the name holds none of ':', '\', '/', '.', space ("DO NOT INCLUDE PATH,
-// EXTENSION OR SPACES" otherwise).
+// True when the name has 1 to 8 characters, none of them ':', '\', '/', '.', a space or a
+// control character (codes below 32, and 127); otherwise the UI shows "DO NOT INCLUDE PATH,
+// EXTENSION OR SPACES".
 bool checkReturnName(std::string_view name);
 
 struct ReturnList {
