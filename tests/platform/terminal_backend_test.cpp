@@ -92,17 +92,37 @@ class Pty {
     master_ = -1;
   }
 
-  // What arrived since `from`, once the terminal has been quiet for a moment.
+  // What the back end has sent since `from`. A marker written to the terminal after the
+  // back end's output arrives behind all of it, so a slow reader under load is waited for
+  // instead of being taken for the end of the output.
   std::string since(size_t from) {
-    size_t last = size();
-    for (int i = 0; i < 100; ++i) {
-      std::this_thread::sleep_for(20ms);
-      size_t now = size();
-      if (now == last) break;
-      last = now;
-    }
+    const size_t end = mark();
     std::lock_guard<std::mutex> lock(mutex_);
-    return output_.substr(std::min(from, output_.size()));
+    std::string text = output_.substr(std::min(from, end), end - std::min(from, end));
+    for (size_t at; (at = text.find(kMarkerStart)) != std::string::npos;) {
+      text.erase(at, text.find(kMarkerEnd, at) + kMarkerEndLength - at);
+    }
+    return text;
+  }
+  // The position after everything sent so far: take it before a check that something is
+  // not sent, so that output still on its way does not count against the check.
+  size_t drain() {
+    size_t after = 0;
+    mark(&after);
+    return after;
+  }
+  // Types the bytes and waits until the terminal holds them for the program to read.
+  void typeAndWait(std::string_view bytes) {
+    int before = 0;
+    ioctl(slave_, FIONREAD, &before);
+    type(bytes);
+    for (auto until = std::chrono::steady_clock::now() + kPatience;
+         std::chrono::steady_clock::now() < until;) {
+      int queued = 0;
+      ioctl(slave_, FIONREAD, &queued);
+      if (queued >= before + static_cast<int>(bytes.size())) return;
+      std::this_thread::sleep_for(1ms);
+    }
   }
   size_t size() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -110,8 +130,37 @@ class Pty {
   }
 
  private:
+  // Writes a numbered marker on the terminal's output side and waits for it to arrive;
+  // gives the position where it starts, and in `after` the one past it.
+  size_t mark(size_t* after = nullptr) {
+    const std::string marker = std::string(kMarkerStart) + std::to_string(++markers_) + kMarkerEnd;
+    ssize_t ignored = write(slave_, marker.data(), marker.size());
+    (void)ignored;
+    for (auto until = std::chrono::steady_clock::now() + kPatience;
+         std::chrono::steady_clock::now() < until;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        size_t at = output_.find(marker);
+        if (at != std::string::npos) {
+          if (after) *after = at + marker.size();
+          return at;
+        }
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+    ADD_FAILURE() << "the terminal's output did not arrive within the time allowed";
+    if (after) *after = size();
+    return size();
+  }
+
+  static constexpr char kMarkerStart[] = "<<sent ";
+  static constexpr char kMarkerEnd[] = ">>";
+  static constexpr size_t kMarkerEndLength = sizeof kMarkerEnd - 1;
+  static constexpr auto kPatience = 20s;
+
   int master_ = -1;
   int slave_ = -1;
+  int markers_ = 0;
   std::thread reader_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
@@ -214,10 +263,9 @@ TEST_P(TerminalBackendTest, KeysArriveAsTheProgramsCodes) {
 
 TEST_P(TerminalBackendTest, BreakModeTurnsCtrlCIntoABreak) {
   backend_->setBreakMode(true);
-  pty_.type(
+  pty_.typeAndWait(
       "a\x03"
       "b");
-  std::this_thread::sleep_for(50ms);
   // takeBreak looks at typed-ahead input without waiting and keeps the other keys.
   EXPECT_TRUE(backend_->takeBreak());
   EXPECT_FALSE(backend_->takeBreak());
@@ -262,18 +310,18 @@ TEST_P(TerminalBackendTest, AHungUpTerminalIsAStop) {
 }
 
 TEST_P(TerminalBackendTest, SendsOnlyWhatChanged) {
-  size_t mark = pty_.size();
+  size_t mark = pty_.drain();
   backend_->present(model_);
   std::string first = pty_.since(mark);
   EXPECT_NE(first.find("1992 v1.0"), std::string::npos);
   EXPECT_NE(first.find("\xe2\x95\x94"), std::string::npos);  // the corner as U+2554
 
-  mark = pty_.size();
+  mark = pty_.drain();
   backend_->present(model_);
   EXPECT_LT(pty_.since(mark).size(), 16u);
 
   model_.at(40, 12) = Cell{'Z', 0x17};
-  mark = pty_.size();
+  mark = pty_.drain();
   backend_->present(model_);
   std::string one = pty_.since(mark);
   EXPECT_NE(one.find('Z'), std::string::npos);
@@ -281,7 +329,7 @@ TEST_P(TerminalBackendTest, SendsOnlyWhatChanged) {
 }
 
 TEST_P(TerminalBackendTest, ColoursFollowTheDosOrder) {
-  size_t mark = pty_.size();
+  size_t mark = pty_.drain();
   backend_->present(model_);
   std::string out = pty_.since(mark);
   // 0x4E: yellow (DOS 6 + 8) on red (DOS 4) is ANSI bright 3 on ANSI 1.
@@ -296,18 +344,18 @@ TEST_P(TerminalBackendTest, ColoursFollowTheDosOrder) {
 
 TEST_P(TerminalBackendTest, CursorShapeIsSentWhenItChanges) {
   model_.cursorShape = kCursorInsert;
-  size_t mark = pty_.size();
+  size_t mark = pty_.drain();
   backend_->present(model_);
   EXPECT_NE(pty_.since(mark).find("\x1b[2 q"), std::string::npos);
-  mark = pty_.size();
+  mark = pty_.drain();
   backend_->present(model_);
   EXPECT_EQ(pty_.since(mark).find("\x1b[2 q"), std::string::npos);
   model_.cursorShape = kCursorOverwrite;
-  mark = pty_.size();
+  mark = pty_.drain();
   backend_->present(model_);
   EXPECT_NE(pty_.since(mark).find("\x1b[4 q"), std::string::npos);
   model_.cursorShape = kCursorHidden;
-  mark = pty_.size();
+  mark = pty_.drain();
   backend_->present(model_);
   std::string hidden = pty_.since(mark);
   EXPECT_NE(hidden.find("\x1b[?25l"), std::string::npos);
@@ -336,15 +384,14 @@ TEST_P(TerminalBackendTest, AnEndlessStreamOfInputStillDeliversKeys) {
 TEST_P(TerminalBackendTest, ASmallWindowAsksToBeEnlargedAndDropsKeys) {
   backend_->present(model_);
   pty_.resize(60, 20);
-  size_t mark = pty_.size();
+  size_t mark = pty_.drain();
   raise(SIGWINCH);
   EXPECT_EQ(backend_->pollEvent().kind, InputEvent::Kind::kNone);
   EXPECT_NE(pty_.since(mark).find("Please enlarge the window to 80 x 25"), std::string::npos);
-  pty_.type("x");
-  std::this_thread::sleep_for(50ms);
+  pty_.typeAndWait("x");
   EXPECT_EQ(backend_->pollEvent().kind, InputEvent::Kind::kNone);  // dropped, not queued
   pty_.resize(80, 25);
-  mark = pty_.size();
+  mark = pty_.drain();
   raise(SIGWINCH);
   EXPECT_EQ(backend_->pollEvent().kind, InputEvent::Kind::kNone);
   // The whole screen again, not just what changed.
@@ -361,7 +408,7 @@ TEST_P(TerminalBackendTest, ShutdownPutsTheTerminalBack) {
   model_.cursorShape = kCursorInsert;
   backend_->present(model_);
   EXPECT_FALSE(cooked(pty_.slave()));
-  size_t mark = pty_.size();
+  size_t mark = pty_.drain();
   backend_->shutdown();
   backend_->shutdown();
   std::string out = pty_.since(mark);
@@ -373,7 +420,7 @@ TEST_P(TerminalBackendTest, ShutdownPutsTheTerminalBack) {
   sigaction(SIGTERM, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
   // After shutdown nothing is drawn and any wait is a stop.
-  mark = pty_.size();
+  mark = pty_.drain();
   backend_->present(model_);
   EXPECT_EQ(pty_.since(mark), "");
   EXPECT_THROW(backend_->waitEvent(model_), StopRequested);
