@@ -40,7 +40,7 @@ int exitHandler(Program& p, int event) {
 SetupEnv setupEnv(Program& p) {
   return SetupEnv{p.con,
                   p.ctx,
-                  p.records.screen,
+                  p.setupRecord,
                   p.options,
                   p.preparers,
                   p.directory,

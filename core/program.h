@@ -58,6 +58,10 @@ struct Program {
   ScreenContext ctx;
   std::string directory;
   RecordBuffers records;
+  // The setup screens' own buffer: print runs and the calculation load forms into the
+  // screen and work records, and a menu command run from a setup screen must not change
+  // what that screen writes back into TOPTN.DAT or TPREP.DAT.
+  FormRecord setupRecord{130, 769, true};
   OpenReturn ret{directory};
   Options options = defaultOptions();
   PreparerFile preparers{directory};

@@ -1,5 +1,7 @@
 #include "setup/preparer_setup.h"
 
+#include <algorithm>
+
 #include "console/prompts.h"
 #include "setup/setup_screen.h"
 
@@ -11,6 +13,28 @@ constexpr int kNumberField = 1;
 
 enum class EntryEnd { kNextNumber, kLeave };
 
+// The entry is edited in the setup screens' own record, never in the preparer buffer: a
+// menu command run from this screen (a print run reads preparers) loads other entries into
+// the buffer. The buffer carries the entry only between GetPrp or PutPrp and these copies.
+void copyFromBuffer(SetupEnv& env) {
+  const FormRecord& from = env.preparers.entry;
+  FormRecord& to = env.screenRecord;
+  to.clear();
+  for (int s = 0; s < kPreparerSlots; ++s) to.slots[s] = from.slots[s];
+  std::copy(from.strings.begin(), from.strings.end() - 1, to.strings.begin());
+}
+
+void storeEntry(SetupEnv& env, int number) {
+  PreparerFile& pf = env.preparers;
+  const FormRecord& from = env.screenRecord;
+  pf.ClearPrp();
+  for (int s = 0; s < kPreparerSlots; ++s) pf.entry.slots[s] = from.slots[s];
+  std::copy(from.strings.begin(), from.strings.begin() + kPreparerStringSize - 1,
+            pf.entry.strings.begin());
+  pf.current = number;
+  pf.PutPrp();
+}
+
 void drawAll(SetupEnv& env) {
   for (int n = 1; n <= env.ctx.fieldCount; ++n) drawSetupField(env, n, {});
 }
@@ -19,7 +43,6 @@ void drawAll(SetupEnv& env) {
 // Nothing when the user left the screen.
 std::optional<int> readNumber(SetupEnv& env) {
   ScreenContext& c = env.ctx;
-  PreparerFile& pf = env.preparers;
   // The number field is never entered by navigation; it is edited here on its own.
   CurrentField number = c.fields[kNumberField - 1];
   number.input = true;
@@ -28,7 +51,7 @@ std::optional<int> readNumber(SetupEnv& env) {
     EntryResult r = readSetupField(env, number, {});
     c.lastKey = r.key;
     if (r.key == key::kEnter) {
-      int n = pf.entry.slots[preparer::kNumberSlot];
+      int n = env.screenRecord.slots[preparer::kNumberSlot];
       if (n >= 1 && n <= kPreparerCount) return n;
       messageBox(env.con, kPreparerOutOfRange);
       continue;
@@ -43,9 +66,8 @@ std::optional<int> readNumber(SetupEnv& env) {
 
 // Edits the fields of the entry of the current number until F2, an erase or a key that
 // leaves the screen.
-EntryEnd editEntry(SetupEnv& env) {
+EntryEnd editEntry(SetupEnv& env, int number) {
   ScreenContext& c = env.ctx;
-  PreparerFile& pf = env.preparers;
   bool changed = false;
   c.cursorField = kNumberField;
   firstSetupInput(env);
@@ -60,21 +82,21 @@ EntryEnd editEntry(SetupEnv& env) {
     }
     if (navigateSetup(env, r.key)) continue;
     if (r.key == key::kF2) {
-      if (changed) pf.PutPrp();
+      if (changed) storeEntry(env, number);
       return EntryEnd::kNextNumber;
     }
     if (r.key == key::kF3) {
       if (env.confirmYes && env.confirmYes(kErasePreparerPrompt)) {
         // An empty buffer written back frees the entry: its number becomes 0.
-        pf.ClearPrp();
-        pf.PutPrp();
+        env.screenRecord.clear();
+        storeEntry(env, number);
         drawAll(env);
         return EntryEnd::kNextNumber;
       }
       continue;
     }
     if (isLeaveKey(r.key)) {
-      if (changed) pf.PutPrp();
+      if (changed) storeEntry(env, number);
       changed = false;
       if (env.leaveKey && env.leaveKey(r.key)) return EntryEnd::kLeave;
       continue;
@@ -89,19 +111,21 @@ int preparerSetup(SetupEnv& env, int event) {
   if (event != 0) return 1;
   if (env.endReturnSelection) env.endReturnSelection();
   PreparerFile& pf = env.preparers;
-  bindSetupScreen(env, pf.entry);
+  FormRecord& r = env.screenRecord;
+  bindSetupScreen(env, r);
   SetupHitTest hitTest(env);
   if (env.drawScreen) env.drawScreen();
   for (;;) {
-    pf.ClearPrp();
+    r.clear();
     drawAll(env);
     std::optional<int> n = readNumber(env);
     if (!n) return 1;
     bool found = pf.GetPrp(*n);
-    pf.entry.slots[preparer::kNumberSlot] = pf.current;
+    copyFromBuffer(env);
+    r.slots[preparer::kNumberSlot] = *n;
     drawSetupField(env, kNumberField, {});
     if (found) drawAll(env);
-    if (editEntry(env) == EntryEnd::kLeave) return 1;
+    if (editEntry(env, *n) == EntryEnd::kLeave) return 1;
   }
 }
 

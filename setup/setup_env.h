@@ -25,8 +25,9 @@ namespace corv {
 struct SetupEnv {
   Console& con;
   ScreenContext& ctx;
-  // The screen record: the printer and colour screens keep their copy of the options in
-  // its string area.
+  // The setup screens' record, their own: the printer and colour screens keep their copy of
+  // the options in its string area, the preparer screen the entry being edited. No print
+  // run or calculation uses it, so a menu command run from a setup screen leaves it alone.
   FormRecord& screenRecord;
   Options& options;
   PreparerFile& preparers;

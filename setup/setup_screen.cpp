@@ -186,6 +186,13 @@ int setupScreenLoop(SetupEnv& env, const SetupHandler& handler, bool allowPrinte
         handler(env, setupev::kStart);
       }
     } else if (isLeaveKey(k)) {
+      // The options are written before the key acts: a menu command chosen from here (a
+      // print run) works with the settings as typed, and nothing it does can reach them.
+      if (changed) {
+        handler(env, setupev::kStore);
+        saveOptions(env.options, env.directory);
+        changed = false;
+      }
       if (env.leaveKey && env.leaveKey(k)) break;
       // Nothing changed (no screen to go back to, the menu left without a command).
       continue;

@@ -1,9 +1,10 @@
 // The shared loop of the printer and colour setup screens, and the field helpers all the
 // setup screens use. The loop draws the screen, lets the screen's setup handler copy the
 // options into the screen record, then reads one field after another through the handler,
-// moves between fields, offers the printer-type list on F2 where allowed, and when the
-// screen is left after any change stores the screen back into the options and writes
-// TOPTN.DAT. Leaving without a change writes nothing.
+// moves between fields, offers the printer-type list on F2 where allowed, and when a key
+// that leaves the screen comes after any change stores the screen back into the options and
+// writes TOPTN.DAT before the key acts (so a menu command chosen then, a print run, uses
+// what was typed). Leaving without a change writes nothing.
 #pragma once
 
 #include <functional>
