@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -184,6 +185,14 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
   BlockFile file(setup.directory);
   const OpenStatus status =
       file.openReturnFile(request.name, [](const std::string&) { return false; });
+  if (status == OpenStatus::kInUse) {
+    error = "return " + request.name + " is in use by another program";
+    return 1;
+  }
+  if (status == OpenStatus::kNoAccess) {
+    error = "can't open " + returnPath(request.name) + ": " + std::strerror(file.openErrno());
+    return 1;
+  }
   if (status != OpenStatus::kOpened) {
     error = "tax return \"" + returnPath(request.name) + "\" not found";
     return 1;

@@ -81,7 +81,15 @@ bool openOrderFile(Console& con, BlockFile& file) {
     messageBox(con, "Can't create file \"" + returnPath(kOrderFileName) + "\"");
     return false;
   }
-  return status != OpenStatus::kDeclined;
+  if (status == OpenStatus::kInUse) {
+    messageBox(con, std::string(kOrderFileName) + " is in use by another program");
+    return false;
+  }
+  if (status == OpenStatus::kNoAccess) {
+    messageBox(con, "Can't open file \"" + returnPath(kOrderFileName) + "\"");
+    return false;
+  }
+  return status == OpenStatus::kOpened || status == OpenStatus::kCreated;
 }
 
 }  // namespace corv
