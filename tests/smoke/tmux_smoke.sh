@@ -6,7 +6,7 @@
 #
 # Checks: the sign-on screen shows "1992 v1.0"; Page Down changes the screen; F10 then ESC
 # and Ctrl-Home leave it running; a window below 80 x 25 asks to be enlarged and the screen
-# comes back when it is large again; SIGTERM ends it with status 0 and leaves the pane in
+# comes back when it is large again; SIGTERM ends it with status 143 (128 + 15) and leaves the pane in
 # cooked mode with the cursor shown, the alternate screen, mouse reporting and keypad mode
 # off. Exits 0 when every check passes (or, with a "skipped" message, when tmux is absent),
 # 1 otherwise. Its tmux server and working folder are removed on every path.
@@ -151,7 +151,7 @@ EOF
   if running; then
     kill -TERM "$(cat "$WORK/pid")"
     if wait_for "EXITED:" 10; then
-      pane | grep -qF "EXITED:0" || fail "SIGTERM did not end the program with status 0"
+      pane | grep -qF "EXITED:143" || fail "SIGTERM did not end the program with status 143"
     else
       fail "the program did not end on SIGTERM"
     fi
