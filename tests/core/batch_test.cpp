@@ -239,12 +239,15 @@ TEST(BatchCalcTest, OneLineOfResultsThenTheWarnings) {
   EXPECT_NE(warnings.find("Neither line 6a or line 33b checked"), std::string::npos);
   EXPECT_EQ(f.calc("SINGLE", CalcOutput::kWarningsOnly), warnings);
 
+  // A W-2 of $10,000 with $2,500 withheld (in cents): the tax on 6,400 (row 6,400-6,450)
+  // is 15% of 6,425 = 964, and 1,536 comes back.
   ASSERT_EQ(f.load("REFUND", R"({"records": {
       "0010  ": {"text": "        1"},
-      "1040A ": {"slots": {"1": 10000}},
-      "1040B ": {"slots": {"48": 2500}}}})"),
+      "W010 A": {"slots": {"11": 250000, "12": 1000000}, "text": "AT"}}})"),
             0);
-  EXPECT_NE(f.calc("REFUND").find("  refund "), std::string::npos);
+  const std::string refund =
+      "REFUND: adjusted gross income 10,000  taxable income 6,400  tax 964  refund 1,536\n";
+  EXPECT_EQ(f.calc("REFUND").substr(0, refund.size()), refund);
 }
 
 // A repeat calculation finds every record as it left it and writes nothing; the results
