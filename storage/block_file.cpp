@@ -56,9 +56,10 @@ OpenStatus BlockFile::openReturnFile(std::string_view name, const CreateAsker& a
   std::vector<std::string> candidates{path};
   if (appended) candidates.push_back(path.substr(0, path.size() - 4) + ".t92");
   for (const std::string& candidate : candidates) {
-    if (!fileExists(candidate)) continue;
-    return openExisting(candidate, mode);
+    OpenStatus status = openExisting(candidate, mode);
+    if (status != OpenStatus::kNoAccess || openErrno_ != ENOENT) return status;
   }
+  openErrno_ = 0;
   if (mode == AccessMode::kRead) return OpenStatus::kDeclined;
   if (appended && !(askCreate && askCreate(path))) return OpenStatus::kDeclined;
   return create(path);
@@ -330,7 +331,9 @@ std::vector<BlockNumber> BlockFile::allocateBlocks(int count) {
     if (first < 2 || last > kMaxBlockNumber) {
       fatalFileError("1310: Can't allocate record in recAllocate()");
     }
-    const int spare = std::min(kGrowthSpare, kMaxBlockNumber - last);
+    // The spare part grows with the file, so that loading a large return grows (and
+    // fsyncs) it a few times rather than once every few records.
+    const int spare = std::min(std::max(kGrowthSpare, (first - 1) / 4), kMaxBlockNumber - last);
     if (!grow(uint64_t(last + spare) * kBlockSize)) {
       fatalFileError("1211: Can't write record %d in recPut()", first);
     }

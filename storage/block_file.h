@@ -69,9 +69,10 @@ inline constexpr size_t kIndexEntriesOffset = 14;
 // valid), and so the highest block the file is allowed to grow to.
 inline constexpr BlockNumber kMaxBlockNumber = 0x7FFF;
 
-// When a record needs the file to grow, it grows by this many blocks more than needed; the
-// surplus goes to the free list, so that the writes of one calculation or one load grow
-// (and fsync) the file once rather than once per record.
+// When a record needs the file to grow, it grows by at least this many blocks more than
+// needed (a quarter of the file when that is more); the surplus goes to the free list, so
+// that the writes of one calculation or one load grow (and fsync) the file once or a few
+// times rather than once per record.
 inline constexpr int kGrowthSpare = 7;
 
 // Asked when a return file is missing and its name got the ".T92" extension appended: true

@@ -13,8 +13,10 @@
 //   run of one or two is written as is, and a longer run becomes pairs 0x1F n (n the rest,
 //   at most 255) while more than two remain, the one or two left written as is; 0xFF.
 // A record with all slots 0 and a blank string area is not stored at all (no index entry,
-// no blocks). A record keeps its first block and index entry while it is not empty, reuses
-// its blocks in order when rewritten, grows by allocation and frees its surplus blocks.
+// no blocks). A record is rewritten into a new chain: the chain is written whole into
+// blocks nothing refers to, the index entry is switched to it, and then the old chain (as
+// the index knew it, whatever the buffer remembers) is freed, so that an interruption at
+// any point leaves the old record or the new one (see the write order in block_file.h).
 //
 // A chain never has more than kMaxRecordBlocks blocks, so Nextp always ends with a 0: a
 // longer stored chain is error 1023, a longer stream to be written error 1031. A chain link
