@@ -1,6 +1,7 @@
 # Runs one key script headless in a fresh working folder and compares its snaps with the
 # expected ones. A line "# exit: N" in the script names the expected exit status (default
-# 3: the script ran out). CORV92_UPDATE_SNAPS=1 rewrites the expected file.
+# 3: the script ran out). CORV92_UPDATE_SNAPS=1 (that value only) rewrites the expected
+# file instead, and the test then reports itself skipped: a rewrite has checked nothing.
 get_filename_component(name ${SCRIPT} NAME_WE)
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 set(expected_file ${dir}/${name}.snap)
@@ -18,8 +19,9 @@ execute_process(COMMAND ${CORV92} --keys ${SCRIPT} --snap ${WORK}/actual.snap
 if(NOT status EQUAL expected_status)
   message(FATAL_ERROR "exit status ${status}, expected ${expected_status}\n${out}\n${err}")
 endif()
-if(DEFINED ENV{CORV92_UPDATE_SNAPS})
+if("$ENV{CORV92_UPDATE_SNAPS}" STREQUAL "1")
   file(COPY_FILE ${WORK}/actual.snap ${expected_file})
+  message("SKIPPED: rewrote the expected snaps ${expected_file}; review the diff")
   return()
 endif()
 if(NOT EXISTS ${expected_file})

@@ -5,8 +5,9 @@
 #     form feeds kept), must equal household_full.txt;
 #   - the batch command "corv92 print HARPER full" must write the same bytes as the menu;
 #   - the stored records ("corv92 dump HARPER") must equal household_dump.json.
-# CORV92_UPDATE_SNAPS=1 rewrites the goldens (review the diff against the hand computation
-# in household.keys before committing).
+# CORV92_UPDATE_SNAPS=1 (that value only) rewrites the goldens instead of comparing them,
+# and the test then reports itself skipped (review the diff against the hand computation in
+# household.keys before committing).
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 set(golden_dir ${dir}/golden)
 file(REMOVE_RECURSE ${WORK})
@@ -23,8 +24,9 @@ endfunction()
 
 # Compares a produced file with its golden, or rewrites the golden when asked to.
 function(check_golden actual golden)
-  if(DEFINED ENV{CORV92_UPDATE_SNAPS})
+  if("$ENV{CORV92_UPDATE_SNAPS}" STREQUAL "1")
     file(COPY_FILE ${actual} ${golden})
+    message("SKIPPED: rewrote the golden ${golden}; review the diff")
     return()
   endif()
   if(NOT EXISTS ${golden})

@@ -3,12 +3,15 @@
 // the stop with Ctrl-Break, golden printouts of a filled return in proof, IRS (data only)
 // and screen modes, the exception report, and the batch print command.
 //
-// CORV92_UPDATE_GOLDEN=1 rewrites the golden printouts under tests/print/golden/.
+// CORV92_UPDATE_SNAPS=1 (that value only) rewrites the golden printouts under
+// tests/print/golden/ instead of comparing them, and the tests that rewrote one report
+// themselves skipped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/complete_calculation.h"
@@ -434,7 +437,11 @@ std::string withoutCarriageReturns(const std::string& bytes) {
 
 void expectGolden(std::string_view name, const std::string& text) {
   const std::string path = goldenPath(name);
-  if (std::getenv("CORV92_UPDATE_GOLDEN")) testing::writeAll(path, text);
+  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
+  if (update != nullptr && std::string_view(update) == "1") {
+    testing::writeAll(path, text);
+    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
+  }
   EXPECT_EQ(text, readAll(path)) << "golden printout " << name;
 }
 
