@@ -96,7 +96,9 @@ TEST_F(EicTest, AdjustedGrossIncomeInThePhaseOutLimitsEachCredit) {
   compute();
   EXPECT_EQ(f().slots[kBasicOnAgi], 877);
   EXPECT_EQ(f().slots[kBasicCredit], 877);
-  EXPECT_EQ(f().slots[kHealthOnAgi], EicCredit(kHealthInsuranceRates, 15000));
+  // The health insurance credit on 15,000 of income: the bracket's middle is 15,025, so
+  // 6% of 7,520 less 4.285% of (15,025 - 11,850): 451.20 - 136.05 = 315.15, so 315.
+  EXPECT_EQ(f().slots[kHealthOnAgi], 315);
   EXPECT_EQ(f().slots[kExtraCredit], 0);  // no child born in 1992
   EXPECT_EQ(env.T(tslot::kEarnedIncomeCredit), 877 + 200);
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "forms/complete_calculation.h"
-#include "forms/tax_table.h"
 #include "forms_fixture.h"
 
 namespace corv {
@@ -152,9 +151,11 @@ TEST_F(ScheduleDTest, MaximumRateAppliesOnlyAboveTheThreshold) {
   EXPECT_EQ(f.slots[kGreaterOf], 40000);
   EXPECT_EQ(f.slots[kMaxRateIncome], 20000);
   EXPECT_EQ(f.slots[kTaxAtMaxRate], 5600);
-  Amount expected = TaxFromTable(40000, status::kSingle) + 5600;
-  EXPECT_EQ(f.slots[kPartIVTax], expected);
-  EXPECT_EQ(env.T(tslot::kScheduleDTax), expected);
+  // The ordinary 40,000 from the tax table: the bracket 40,000-40,050 is taxed at its
+  // midpoint, 3,217.50 + 28% of (40,025 - 21,450) = 3,217.50 + 5,201 = 8,418.50, so 8,419;
+  // with 28% of the 20,000 gain, 5,600: 14,019.
+  EXPECT_EQ(f.slots[kPartIVTax], 14019);
+  EXPECT_EQ(env.T(tslot::kScheduleDTax), 14019);
   EXPECT_EQ(env.T(tslot::kCapitalGain), 20000);
 
   // A short-term loss lowers the gain taxed at 28%; line 24's amount floors the rest.
