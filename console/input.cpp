@@ -71,6 +71,9 @@ KeyCode Input::getEvent() {
     switch (ev.kind) {
       case InputEvent::Kind::kKey:
         if (ev.code == 13) return key::kEnter;
+        if (menuBarKey && modalDepth == 0) {
+          if (KeyCode k = menuBarKey(ev.code)) return k;
+        }
         return ev.code;
       case InputEvent::Kind::kClick:
         if (!mousePresent_) continue;

@@ -37,6 +37,9 @@ class Input {
   // The menu bar's click test and the field hit test of the running screen.
   std::function<KeyCode(int row, int column)> menuBarClick;
   std::function<KeyCode(int row, int column)> fieldHitTest;
+  // The menu bar's key test: an Alt-letter of a menu title, typed on any screen while no box
+  // or menu is open, becomes the key that opens the menu (0: the key stays as typed).
+  std::function<KeyCode(KeyCode key)> menuBarKey;
   // Number of open boxes and menus that own the mouse: while non-zero no click reaches the
   // fields of the screen underneath.
   int modalDepth = 0;

@@ -226,6 +226,24 @@ Menu::Menu(Console& con) : con_(con), titles_(buildMenus()) {
       item.hot = hotLetter(item.label);
     }
   }
+  con_.input.menuBarKey = [this](KeyCode code) { return menuKey(code); };
+}
+
+Menu::~Menu() {
+  con_.input.menuBarKey = nullptr;
+}
+
+KeyCode Menu::menuKey(KeyCode code) {
+  if (active_) return 0;
+  char alt = Input::altLetter(code);
+  if (alt == 0) return 0;
+  for (const MenuTitle& t : titles_) {
+    if (t.hot == alt) {
+      pendingTitle_ = t.hot;
+      return key::kF10;
+    }
+  }
+  return 0;
 }
 
 std::vector<std::string> Menu::barHelp() {

@@ -57,13 +57,21 @@ class Menu {
   // Runs a chosen item's command; non-zero: the calling screen must be left.
   using Runner = std::function<int(const MenuItem&)>;
 
+  // Installs the menu bar's key test on the console's input: Alt and a title's letter opens
+  // that title's pull-down from any screen.
   explicit Menu(Console& con);
+  ~Menu();
+  Menu(const Menu&) = delete;
+  Menu& operator=(const Menu&) = delete;
 
   void drawMenuBar();
   // 0 when cancelled, otherwise the chosen command's result.
   int runMenu(const Runner& run);
   // The menu's part of the mouse translation.
   KeyCode menuClick(int row, int column);
+  // The menu's part of the key translation: F10 for the Alt-letter of a title (which the
+  // menu then opens), else 0.
+  KeyCode menuKey(KeyCode code);
 
   std::vector<MenuTitle>& titles() { return titles_; }
   int selectedTitle() const { return selected_; }

@@ -28,6 +28,8 @@ namespace {
 constexpr const char* kEraseHint = "If you do not wish to complete entry, press F3 to erase.";
 constexpr const char* kNotErased = "3-LETTER \"YES\" NOT TYPED, NOT ERASED";
 constexpr const char* kNoActiveRecord = "NO ACTIVE RECORD TO ERASE";
+constexpr const char* kNoWarningsText = "No warnings: the calculation found nothing to report.";
+constexpr int kFirstWarningRow = 3;
 
 int callHandler(Program& p, int event) {
   if (!p.ctx.entry || !p.ctx.entry->handler) return 1;
@@ -55,6 +57,23 @@ void redrawChangedFields(Program& p) {
   for (int n = p.ctx.fixedFields + 1; n <= p.ctx.fieldCount; ++n) {
     if (fieldDiffersFromSnapshot(p, n)) drawEntryField(p, n, 1);
   }
+}
+
+// A note left by the last command (where a printout went): shown until the next key.
+bool showPendingLines(Program& p) {
+  if (p.ctx.pendingLines.empty()) return false;
+  textWindow(p.con, p.ctx.pendingLines, 18);
+  p.ctx.pendingLines.clear();
+  return true;
+}
+
+// An empty list would look like a calculation that has not run: the first warning row says
+// that nothing was found.
+void showWhenNoWarnings(Program& p) {
+  const WarningList& w = p.env.state.warnings;
+  if (w.count != 0 || w.notKept != 0) return;
+  p.con.video.setAttribute(role::kNormal);
+  p.con.video.writeAt(0, kFirstWarningRow, kNoWarningsText);
 }
 
 }  // namespace
@@ -153,6 +172,7 @@ void dispatchScreen(Program& p) {
           runEntryScreen(p);
         } else {
           if (p.completeCalculation) p.completeCalculation(p);
+          showWhenNoWarnings(p);
           waitScreenKeys(p, keyflag::kPrint);
         }
         return;
@@ -199,6 +219,8 @@ void dispatchScreen(Program& p) {
         drawCurrentScreen(p);
         return placeholderScreen(p);
       }
+      // A screen that runs its own loop shows no note; one left for it would be stale later.
+      c.pendingLines.clear();
       e.handler(ev::kEnter);
   }
 }
@@ -230,7 +252,9 @@ bool leaveKeyWithoutRecord(Program& p, KeyCode k) {
 int waitScreenKeys(Program& p, int flags) {
   for (;;) {
     drawKeys(p, flags);
+    bool pendingOpen = showPendingLines(p);
     KeyCode k = p.con.input.getEvent();
+    if (pendingOpen) closeTextWindow(p.con);
     if (k == key::kF4 && (flags & keyflag::kPrint)) {
       printCurrentGroup(p);
       drawCurrentScreen(p);

@@ -11,6 +11,10 @@ PrintEnv printEnv(Program& p) {
   pe.loadPreparer = [&p](int n) { return p.preparers.isOpen() ? p.preparers.GetPrp(n) : n == 0; };
   pe.today = p.today;
   pe.returnSelected = p.ret.open;
+  // Shown by the next screen that waits for keys, in a window the next key closes.
+  pe.printedToFile = [&p](const std::string& name) {
+    p.ctx.pendingLines = {printedToFileLine(name)};
+  };
   return pe;
 }
 

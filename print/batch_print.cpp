@@ -226,6 +226,9 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
     if (message.empty()) message = text;
   };
   pe.openOutput = [&request](PrintOutput& out) { return out.openFile(request.output, false); };
+  pe.printedToFile = [&setup](const std::string& name) {
+    std::fprintf(setup.messages, "%s\n", printedToFileLine(name).c_str());
+  };
 
   PrintOutcome outcome;
   if (target.list == PrintList::kGraphic1040 &&

@@ -368,6 +368,7 @@ PrintOutcome printList(PrintEnv& pe, PrintList which, PrintRows rows) {
   const bool graphicsStarted = run.runQueue(queue);
   if (catchBreak) out.releaseBreak();
   const bool stopped = out.stopped;
+  const bool toFile = out.kind() == OutputKind::kFile;
   const bool closed = out.closeOutput();
 
   PrintOutcome outcome = PrintOutcome::kPrinted;
@@ -381,8 +382,16 @@ PrintOutcome printList(PrintEnv& pe, PrintList which, PrintRows rows) {
   } else if (stopped) {
     outcome = PrintOutcome::kStopped;
   }
+  if ((outcome == PrintOutcome::kPrinted || outcome == PrintOutcome::kStopped) && toFile &&
+      pe.printedToFile) {
+    pe.printedToFile(out.name());
+  }
   con.input.flushKeyboard();
   return outcome;
+}
+
+std::string printedToFileLine(const std::string& name) {
+  return "PRINTOUT WRITTEN TO FILE \"" + name + "\"";
 }
 
 int printScreenGroup(PrintEnv& pe, const char* groupName) {

@@ -80,7 +80,13 @@ struct PrintEnv {
   std::function<void(std::string_view)> showMessage = {};
   // Opens the output instead of asking for it: false when it could not be opened.
   std::function<bool(PrintOutput&)> openOutput = {};
+  // Told the print file's name when a run wrote to a file (whole or stopped), so the user
+  // learns where the printout went; empty: nobody is told.
+  std::function<void(const std::string& name)> printedToFile = {};
 };
+
+// The line that says where a printout to a file went.
+std::string printedToFileLine(const std::string& name);
 
 // How a run ended.
 enum class PrintOutcome {
