@@ -53,6 +53,9 @@ int saveReturnAs(Program& p) {
     case CopyResult::kIoError:
       messageBox(p.con, "ERROR WHILE COPYING TAX RETURN FILE");
       return 0;
+    case CopyResult::kInUse:
+      messageBox(p.con, "RETURN " + name + " IS IN USE BY ANOTHER PROGRAM");
+      return 0;
     case CopyResult::kCopied:
       break;
   }

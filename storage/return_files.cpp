@@ -1,6 +1,7 @@
 #include "storage/return_files.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -62,16 +63,26 @@ std::string existingReturnPath(const std::string& directory, std::string_view na
 }
 
 CopyResult copyReturnFile(const BlockFile& file, const std::string& targetPath) {
+  // The lock on an existing target is held until the copy has replaced it.
+  File old;
+  if (old.open(targetPath, OpenMode::kReadWrite) && !old.tryLock(true)) return CopyResult::kInUse;
+  const std::string temporary = targetPath + ".tmp" + std::to_string(::getpid());
   File target;
-  if (!target.open(targetPath, OpenMode::kCreateOrTruncate)) return CopyResult::kCantOpen;
+  if (!target.open(temporary, OpenMode::kCreateOrTruncate)) return CopyResult::kCantOpen;
+  bool ok = true;
   Block piece;
-  for (uint64_t offset = 0;; offset += kBlockSize) {
+  for (uint64_t offset = 0; ok; offset += kBlockSize) {
     ssize_t got = file.file().readAt(piece.data(), kBlockSize, offset);
-    if (got < 0) return CopyResult::kIoError;
     if (got == 0) break;
-    if (target.write(piece.data(), size_t(got)) != got) return CopyResult::kIoError;
+    ok = got > 0 && target.write(piece.data(), size_t(got)) == got;
   }
-  if (!target.sync() || !target.close()) return CopyResult::kIoError;
+  ok = target.sync() && ok;
+  ok = target.close() && ok;
+  if (!ok || !renameFile(temporary, targetPath)) {
+    removeFile(temporary);
+    return CopyResult::kIoError;
+  }
+  syncDirectoryOf(targetPath);
   return CopyResult::kCopied;
 }
 

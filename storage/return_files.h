@@ -36,11 +36,14 @@ std::string existingReturnPath(const std::string& directory, std::string_view na
 enum class CopyResult {
   kCopied,
   kCantOpen,  // "CAN'T OPEN FILE \"%s\" FOR WRITING"
-  kIoError    // "ERROR WHILE COPYING TAX RETURN FILE"
+  kIoError,   // "ERROR WHILE COPYING TAX RETURN FILE"
+  kInUse      // the target is a return another program has open
 };
 
-// Copies the open return, block by block, to targetPath (created or emptied). The open
-// return stays open and unchanged.
+// Copies the open return, block by block, to targetPath. The copy is written whole under
+// a temporary name and then renamed over the target, so a failed copy leaves the target as
+// it was; a target that another program holds open is never replaced. The open return
+// stays open and unchanged.
 // REQUIRES: file is open.
 CopyResult copyReturnFile(const BlockFile& file, const std::string& targetPath);
 

@@ -58,6 +58,20 @@ TEST(ReturnCopyTest, CopyThenEditTheCopyLeavesTheOriginal) {
   ASSERT_EQ(copyReturnFile(file, dir.file("COPY.T92")), CopyResult::kCopied);
   EXPECT_EQ(readBytes(dir.file("COPY.T92")), original);
   EXPECT_EQ(copyReturnFile(file, dir.file("missing/COPY.T92")), CopyResult::kCantOpen);
+  {
+    // A target another program holds is not replaced.
+    BlockFile other{dir.path()};
+    ASSERT_EQ(other.openReturnFile("COPY", kYes), OpenStatus::kOpened);
+    GetRec(other, r, "W010 C");
+    r.slots[1] = 33;
+    PutRec(other, r, true);
+    const auto held = readBytes(dir.file("COPY.T92"));
+    EXPECT_EQ(copyReturnFile(file, dir.file("COPY.T92")), CopyResult::kInUse);
+    EXPECT_EQ(readBytes(dir.file("COPY.T92")), held);
+  }
+  // Once it is free, it is replaced whole.
+  ASSERT_EQ(copyReturnFile(file, dir.file("COPY.T92")), CopyResult::kCopied);
+  EXPECT_EQ(readBytes(dir.file("COPY.T92")), original);
 
   ASSERT_EQ(file.openReturnFile("COPY", kYes), OpenStatus::kOpened);
   GetRec(file, r, "W010 B");
