@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "core/catalogue.h"
 #include "core/main_loop.h"
 #include "core/program.h"
@@ -93,6 +97,44 @@ TEST(StartUpTest, MissingSideFilesAreFatal) {
     ProgramFixture f("");
     std::filesystem::remove(f.dir.path() + "/" + file);
     EXPECT_THROW(f.run(), FatalError) << file;
+  }
+}
+
+TEST(StartUpTest, SideFileErrorsSayWhatToDo) {
+  struct Case {
+    const char* file;
+    std::vector<uint8_t> bytes;  // empty: the file is removed
+    const char* advice;
+  } cases[] = {
+      {"TOPTN.DAT", {}, "TOPTN.DAT is missing: run corv92 --init in this folder to create it."},
+      {"TPREP.DAT", {}, "TPREP.DAT is missing: run corv92 --init in this folder to create it."},
+      {"TOPTN.DAT", std::vector<uint8_t>(271, 0),
+       "TOPTN.DAT is damaged: corv92 --init --replace TOPTN.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.advice);
+    TempDir dir;
+    writeDefaultSideFiles(dir.path());
+    std::string path = dir.path() + "/" + c.file;
+    if (c.bytes.empty()) {
+      std::filesystem::remove(path);
+    } else {
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    }
+    std::string snaps = dir.path() + "/snaps.txt";
+    std::string err;
+    {
+      HeadlessBackend backend(parseKeyScript("SNAP ESC"), snaps);
+      Program p(backend, dir.path());
+      ::testing::internal::CaptureStderr();
+      EXPECT_EQ(runProgram(p, {}), 1);
+      err = ::testing::internal::GetCapturedStderr();
+    }
+    EXPECT_NE(err.find(c.advice), std::string::npos) << err;
+    std::ifstream in(snaps);
+    std::string shown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(shown.find(c.advice), std::string::npos) << shown;
   }
 }
 
