@@ -70,5 +70,28 @@ TEST(InstanceFlowTest, PromptThenFirstExistingThenLatest) {
   }
 }
 
+// F9 goes back to the instance shown before, not to whichever was accessed last: the
+// history keeps the selector with the screen.
+TEST(InstanceFlowTest, F9BringsBackTheInstanceShownBefore) {
+  struct Case {
+    const char* keys;
+    char selector;
+    Amount amount;
+  };
+  const Case cases[] = {
+      {"F9", 'T', 100},
+      {"F9 F9", 'S', 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TempDir dir;
+    InstanceFixture f(std::string("\"t\" ENTER \"100\" F2 \"s\" ENTER \"7\" ") + c.keys, dir);
+    EXPECT_EQ(f.go(), 3);
+    EXPECT_EQ(f.program.ctx.screenIndex, k2106);
+    EXPECT_EQ(f.program.ctx.key[5], c.selector);
+    EXPECT_EQ(f.program.records.screen.slots[1], c.amount);
+  }
+}
+
 }  // namespace
 }  // namespace corv
