@@ -312,6 +312,22 @@ TEST(BatchOpenTest, MissingDamagedInUseAndRefusedReturnsAreReported) {
   }
 }
 
+// A return name that exists but is no file (a directory) cannot be opened, whoever runs.
+TEST(BatchOpenTest, AReturnThatIsNoFileIsReportedAsSuch) {
+  BatchFixture f;
+  std::filesystem::create_directory(f.dir.path() + "/ODD.T92");
+  for (int (*command)(const std::string&, std::ostream&, std::ostream&, const std::string&) :
+       {&batchCheck, &batchRepair}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(command("ODD", out, err, f.dir.path()), 1);
+    EXPECT_NE(err.str().find("ODD.T92: Is a directory"), std::string::npos) << err.str();
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(batchDump("ODD", out, err, f.dir.path()), 1);
+  EXPECT_NE(err.str().find("ODD.T92: Is a directory"), std::string::npos) << err.str();
+  EXPECT_TRUE(std::filesystem::is_directory(f.dir.path() + "/ODD.T92"));
+}
+
 TEST(BatchOpenTest, AReturnTheSystemRefusesIsReportedAsSuch) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   BatchFixture f;
