@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 
+#include <cctype>
 #include <cstdio>
 #include <ostream>
 #include <string_view>
@@ -99,7 +100,11 @@ CommandStart runInit(const std::vector<std::string>& rest, std::ostream& out, st
   if (rest.size() != 2 || rest[0] != "--replace" || isOption(rest[1])) {
     return usage(err, "--init takes nothing, or --replace FILE");
   }
-  std::string error = replaceDefaultSideFile(directory, rest[1]);
+  // The manual is the program's own text; the other side files are the storage layer's.
+  std::string upper;
+  for (char c : rest[1]) upper += char(std::toupper(static_cast<unsigned char>(c)));
+  std::string error = upper == "CORV92.MAN" ? replaceDefaultManual(directory)
+                                            : replaceDefaultSideFile(directory, rest[1]);
   if (!error.empty()) {
     err << "corv92: " << error << "\n";
     return done(1);

@@ -162,6 +162,13 @@ TEST(CommandLineTest, InitReplacesADamagedSideFileAndKeepsIt) {
   now << again.rdbuf();
   EXPECT_EQ(now.str(), good.str());
   EXPECT_TRUE(std::filesystem::exists(options + ".damaged"));
+
+  // The manual too, in any letter case.
+  const std::string manual = f.dir.path() + "/CORV92.MAN";
+  std::ofstream(manual, std::ios::binary | std::ios::trunc) << "cut short";
+  EXPECT_EQ(f.run({"--init", "--replace", "corv92.man"}).status, 0) << f.err;
+  EXPECT_GT(std::filesystem::file_size(manual), 1000u);
+  EXPECT_TRUE(std::filesystem::exists(manual + ".damaged"));
   EXPECT_EQ(f.run({"--init", "--replace", "NOTES.TXT"}).status, 1);
   EXPECT_NE(f.err, "");
 }
