@@ -185,7 +185,9 @@ TEST(DurabilityTest, AnOperationStoppedOrFailedAtAnyWriteLeavesRecordsOldOrNew) 
         }
         expectOldOrNew(dir.path(), before, after, context);
         // A failed growth (the full disk) leaves the file exactly as it was.
-        if (!crash && n == 1) EXPECT_EQ(readBytes(dir.file("F.T92")).size(), base.size());
+        if (!crash && n == 1) {
+          EXPECT_EQ(readBytes(dir.file("F.T92")).size(), base.size());
+        }
       }
     }
   }
