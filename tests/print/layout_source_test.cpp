@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "print/layout_code.h"
 #include "print/layouts.h"
@@ -118,9 +123,177 @@ TEST(LayoutCompilerTest, OtherMarkersFreeTheDefaultOnes) {
   EXPECT_EQ(all.substr(0, all.find('\x7F')), std::string("$#__ #\"##F! !w!#") + '\0');
 }
 
-// Every stored layout is what its source compiles to, and interpreting it gives back the
-// source's text: in normal mode every column outside the fields shows the text, in
-// data-only mode none does.
+// ---- Stored layouts against their sources ----------------------------------------------
+//
+// What each stored layout must hold is read here straight from the source text, by a
+// reader of its own, and the stored code is decoded by a decoder of its own: the check
+// does not go through the layout compiler it checks.
+
+// A variable as placed on a print line.
+struct PlacedField {
+  int column = 0, width = 0;
+  char letter = 0;
+  int offset = 0;  // text offset or slot index
+  bool showZero = false, unmarked = false;
+  std::string picture;  // amounts only: the picture as stored (its '-' not yet replaced)
+  bool operator==(const PlacedField&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const PlacedField& f) {
+  return os << f.letter << f.offset << " at " << f.column << " width " << f.width
+            << (f.showZero ? " @" : "") << (f.unmarked ? " ^" : "") << " " << f.picture;
+}
+
+struct ExpectedLine {
+  int sourceLine = 0;
+  int section = 0;
+  std::string text;  // as written after the '|', markers included
+  std::vector<PlacedField> fields;
+};
+
+// The text lines of a source with the fields their marker runs and field lines describe.
+std::vector<ExpectedLine> expectedLines(const std::string& source, char& textMark,
+                                        char& amountMark) {
+  std::vector<ExpectedLine> lines;
+  std::string picture;
+  int section = 0, number = 0;
+  textMark = '_';
+  amountMark = '#';
+  std::istringstream in(source);
+  for (std::string raw; std::getline(in, raw);) {
+    ++number;
+    if (raw.empty() || raw[0] == '#') continue;
+    if (raw.starts_with("picture: ")) {
+      picture = raw.substr(9);
+    } else if (raw.starts_with("marks: ")) {
+      textMark = raw[7];
+      amountMark = raw[9];
+    } else if (raw.starts_with("section ")) {
+      section = std::stoi(raw.substr(8));
+    } else if (raw[0] == '|') {
+      ExpectedLine line{number, section, raw.substr(1), {}};
+      for (size_t col = 0; col < line.text.size();) {
+        const char c = line.text[col];
+        size_t end = col;
+        while (end < line.text.size() && line.text[end] == c) ++end;
+        if (c == textMark || c == amountMark) {
+          PlacedField f;
+          f.column = static_cast<int>(col);
+          f.width = static_cast<int>(end - col);
+          line.fields.push_back(f);
+        }
+        col = end;
+      }
+      lines.push_back(line);
+    } else if (raw[0] == '=') {
+      EXPECT_FALSE(lines.empty()) << "line " << number;
+      if (lines.empty()) continue;
+      std::istringstream items(raw.substr(1));
+      size_t k = 0;
+      for (std::string item; items >> item; ++k) {
+        if (k >= lines.back().fields.size()) {
+          ADD_FAILURE() << "line " << number << ": more items than marker runs";
+          break;
+        }
+        PlacedField& f = lines.back().fields[k];
+        size_t at = 0;
+        f.showZero = item[at] == '@';
+        f.unmarked = item[at] == '^';
+        if (f.showZero || f.unmarked) ++at;
+        f.letter = item[at++];
+        const size_t colon = item.find(':');
+        f.offset = std::stoi(item.substr(at, colon - at));
+        if (std::isupper(static_cast<unsigned char>(f.letter))) {
+          f.picture = colon == std::string::npos ? picture : item.substr(colon + 1);
+        }
+      }
+    }
+  }
+  return lines;
+}
+
+struct DecodedLine {
+  size_t start = 0;  // offset of the line's first code in the layout text
+  bool endsSection = false;
+  std::vector<PlacedField> fields;
+};
+
+// The stored code read as the layout language defines it. The picture starts empty at
+// each section: a section must state the picture of its amounts itself.
+std::vector<DecodedLine> decodeLayout(const PrintLayout& layout) {
+  std::vector<DecodedLine> lines;
+  const uint8_t* p = layout.text;
+  const uint8_t* end = layout.text + layout.textSize;
+  std::string picture;
+  while (p < end) {
+    DecodedLine line;
+    line.start = static_cast<size_t>(p - layout.text);
+    int column = 0, shift = 0;
+    bool showZero = false, unmarked = false;
+    auto operand = [&] { return p < end ? *p++ - kOperandBias : 0; };
+    while (p < end && *p != 0) {
+      const char code = static_cast<char>(*p++);
+      int n = 0;
+      switch (code) {
+        case '$':
+          n = operand();
+          p += n;
+          column += n;
+          break;
+        case ' ':
+        case '.':
+        case '*':
+          column += operand();
+          break;
+        case '#':
+          n = operand();
+          picture.assign(reinterpret_cast<const char*>(p), n);
+          p += n;
+          break;
+        case '+':
+          shift = operand() * kShiftUnit;
+          break;
+        case '@':
+          showZero = true;
+          break;
+        case '^':
+          unmarked = true;
+          break;
+        case '|':
+          line.endsSection = true;
+          break;
+        default: {
+          PlacedField f;
+          f.column = column;
+          f.letter = code;
+          if (std::islower(static_cast<unsigned char>(code))) {
+            f.width = operand();
+            f.offset = operand() + shift;
+            f.unmarked = unmarked;
+            unmarked = false;
+          } else {
+            f.offset = operand() + shift;
+            EXPECT_FALSE(picture.empty()) << "an amount before its section's picture";
+            f.width = static_cast<int>(picture.size());
+            f.picture = picture;
+            f.showZero = showZero;
+            showZero = false;
+          }
+          shift = 0;
+          column += f.width;
+          line.fields.push_back(f);
+        }
+      }
+    }
+    ++p;  // the line end
+    if (line.endsSection) picture.clear();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Every stored layout holds its source's lines, sections and fields, and interpreting it
+// gives back the source's text: in normal mode every column outside the fields shows the
+// text, in data-only mode none does.
 TEST(StoredLayoutTest, MatchSourcesAndGiveBackTheirText) {
   std::filesystem::path folder = std::filesystem::path(CORV_SOURCE_DIR) / "data" / "layouts";
   int seen = 0;
@@ -128,36 +301,46 @@ TEST(StoredLayoutTest, MatchSourcesAndGiveBackTheirText) {
     if (entry.path().extension() != ".lay") continue;
     ++seen;
     const std::string name = entry.path().stem().string();
-    Diagnostics d;
-    const std::string text = testing::readAll(entry.path().string());
-    LayoutSource source = readLayoutSource(entry.path().string(), text, d);
-    ASSERT_TRUE(d.empty()) << d[0];
-    std::vector<uint8_t> compiled = compileLayout(source, d);
+    SCOPED_TRACE(name);
+    char textMark = 0, amountMark = 0;
+    const std::vector<ExpectedLine> expected =
+        expectedLines(testing::readAll(entry.path().string()), textMark, amountMark);
     const PrintLayout* stored = storedLayout(name);
-    ASSERT_NE(stored, nullptr) << name;
-    std::vector<uint8_t> storedBytes(stored->text, stored->sections + stored->sectionsSize);
-    EXPECT_EQ(storedBytes, compiled) << name;
-    EXPECT_EQ(stored->textSize + 1 + stored->sectionsSize, compiled.size()) << name;
+    ASSERT_NE(stored, nullptr);
+
+    const std::vector<DecodedLine> decoded = decodeLayout(*stored);
+    ASSERT_EQ(decoded.size(), expected.size());
+    int sections = 1;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE("source line " + std::to_string(expected[i].sourceLine));
+      EXPECT_EQ(decoded[i].fields, expected[i].fields);
+      // A section ends on its last line, and the table finds the first line of the next.
+      const bool last = i + 1 == expected.size();
+      EXPECT_EQ(decoded[i].endsSection, !last && expected[i + 1].section != expected[i].section);
+      if (!last && expected[i + 1].section != expected[i].section) {
+        ASSERT_LE(2 * sections, static_cast<int>(stored->sectionsSize));
+        const uint8_t* e = stored->sections + 2 * (sections - 1);
+        EXPECT_EQ(static_cast<size_t>(e[0] | (e[1] << 8)), decoded[i + 1].start);
+        ++sections;
+      }
+    }
+    EXPECT_EQ(stored->sectionCount(), sections - 1);
 
     for (bool dataOnly : {false, true}) {
       PrintHarness h;
       h.collectLines();
       h.scratch.startInstance(dataOnly);
       h.interpreter.startInstance(stored, dataOnly, false);
-      for (int k = 0; k < source.sectionCount; ++k) h.interpreter.printSection(k);
-      ASSERT_EQ(h.lines.size(), source.lines.size()) << name;
-      for (size_t i = 0; i < source.lines.size(); ++i) {
-        const LayoutSourceLine& line = source.lines[i];
-        std::string expected = line.text, got = h.lines[i];
-        expected.resize(kPrintColumns, ' ');
+      for (int k = 0; k < sections; ++k) h.interpreter.printSection(k);
+      ASSERT_EQ(h.lines.size(), expected.size());
+      for (size_t i = 0; i < expected.size(); ++i) {
+        std::string text = expected[i].text, got = h.lines[i];
+        text.resize(kPrintColumns, ' ');
         got.resize(kPrintColumns, ' ');
         for (int col = 0; col < kPrintColumns; ++col) {
-          bool inField = std::any_of(line.fields.begin(), line.fields.end(), [&](auto& f) {
-            return col >= f.column && col < f.column + f.width;
-          });
-          if (inField) continue;
-          EXPECT_EQ(got[col], dataOnly ? ' ' : expected[col])
-              << name << " line " << line.sourceLine << " column " << col
+          if (text[col] == textMark || text[col] == amountMark) continue;
+          EXPECT_EQ(got[col], dataOnly ? ' ' : text[col])
+              << "line " << expected[i].sourceLine << " column " << col
               << (dataOnly ? " (data only)" : "");
         }
       }
