@@ -1,5 +1,5 @@
 // Record load and store on a return file in a temporary directory: a full record (the
-// longest stream the buffers can hold), a return of 200 records opened and loaded, and a
+// longest stream the buffers can hold), a return of 30 and of 200 records opened and loaded, and a
 // two-block record rewritten (into free blocks, then switched: no growth, so no fsync), and
 // beside it the cost of one fsync of a return, the barrier a rewrite does not pay.
 #include <benchmark/benchmark.h>
@@ -68,13 +68,15 @@ void BM_PutRecFullRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_PutRecFullRecord);
 
-void BM_OpenAndLoad200Records(benchmark::State& state) {
+// Opening a return of N records under its lock, reading it whole, and loading each record.
+void BM_OpenAndLoadRecords(benchmark::State& state) {
+  const int records = int(state.range(0));
   BenchDir dir;
   {
     BlockFile file{dir.path()};
     file.openReturnFile("BENCH", kYes);
     FormRecord r(130, 769, true);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < records; ++i) {
       GetRec(file, r, "F" + std::to_string(1000 + i));
       fillTwoBlocks(r, i);
       PutRec(file, r, true);
@@ -84,12 +86,12 @@ void BM_OpenAndLoad200Records(benchmark::State& state) {
   FormRecord r(130, 769, true);
   for (auto _ : state) {
     file.openReturnFile("BENCH", kYes);
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < records; ++i)
       benchmark::DoNotOptimize(GetRec(file, r, "F" + std::to_string(1000 + i)));
     file.closeReturnFile();
   }
 }
-BENCHMARK(BM_OpenAndLoad200Records)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndLoadRecords)->Arg(30)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_RewriteTwoBlockRecordInPlace(benchmark::State& state) {
   BenchDir dir;
@@ -129,30 +131,6 @@ void BM_FsyncOfAReturn(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FsyncOfAReturn)->Unit(benchmark::kMicrosecond);
-
-// Opening a return of 30 records under its lock, reading it whole, and loading each record.
-void BM_OpenReadAndClose30Records(benchmark::State& state) {
-  BenchDir dir;
-  {
-    BlockFile file{dir.path()};
-    file.openReturnFile("BENCH", kYes);
-    FormRecord r(130, 769, true);
-    for (int i = 0; i < 30; ++i) {
-      GetRec(file, r, "F" + std::to_string(1000 + i));
-      fillTwoBlocks(r, i);
-      PutRec(file, r, true);
-    }
-  }
-  BlockFile file{dir.path()};
-  FormRecord r(130, 769, true);
-  for (auto _ : state) {
-    file.openReturnFile("BENCH", kYes);
-    for (int i = 0; i < 30; ++i)
-      benchmark::DoNotOptimize(GetRec(file, r, "F" + std::to_string(1000 + i)));
-    file.closeReturnFile();
-  }
-}
-BENCHMARK(BM_OpenReadAndClose30Records)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace corv
