@@ -45,14 +45,18 @@ TEST(ReturnNamesTest, AtMostAHundredNames) {
   EXPECT_TRUE(std::is_sorted(list.names.begin(), list.names.end()));
 }
 
+void putSlotOne(BlockFile& file, FormRecord& r, const char* key, int value) {
+  GetRec(file, r, key);
+  r.slots[1] = value;
+  PutRec(file, r, true);
+}
+
 TEST(ReturnCopyTest, CopyThenEditTheCopyLeavesTheOriginal) {
   TempDir dir;
   BlockFile file{dir.path()};
   file.openReturnFile("ORIG", kYes);
   FormRecord r(130, 769, true);
-  GetRec(file, r, "W010 A");
-  r.slots[1] = 11;
-  PutRec(file, r, true);
+  putSlotOne(file, r, "W010 A", 11);
   const auto original = readBytes(dir.file("ORIG.T92"));
 
   ASSERT_EQ(copyReturnFile(file, dir.file("COPY.T92")), CopyResult::kCopied);
@@ -62,9 +66,7 @@ TEST(ReturnCopyTest, CopyThenEditTheCopyLeavesTheOriginal) {
     // A target another program holds is not replaced.
     BlockFile other{dir.path()};
     ASSERT_EQ(other.openReturnFile("COPY", kYes), OpenStatus::kOpened);
-    GetRec(other, r, "W010 C");
-    r.slots[1] = 33;
-    PutRec(other, r, true);
+    putSlotOne(other, r, "W010 C", 33);
     const auto held = readBytes(dir.file("COPY.T92"));
     EXPECT_EQ(copyReturnFile(file, dir.file("COPY.T92")), CopyResult::kInUse);
     EXPECT_EQ(readBytes(dir.file("COPY.T92")), held);
@@ -74,9 +76,7 @@ TEST(ReturnCopyTest, CopyThenEditTheCopyLeavesTheOriginal) {
   EXPECT_EQ(readBytes(dir.file("COPY.T92")), original);
 
   ASSERT_EQ(file.openReturnFile("COPY", kYes), OpenStatus::kOpened);
-  GetRec(file, r, "W010 B");
-  r.slots[1] = 22;
-  PutRec(file, r, true);
+  putSlotOne(file, r, "W010 B", 22);
   EXPECT_EQ(collectSelectors(file, "W010").letters, "AB");
   EXPECT_EQ(readBytes(dir.file("ORIG.T92")), original);
 
