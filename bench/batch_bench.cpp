@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/batch.h"
-#include "core/catalogue_table.h"
+#include "model/catalogue_table.h"
 
 namespace corv {
 

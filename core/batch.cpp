@@ -20,12 +20,12 @@
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
 #include "forms/warnings.h"
+#include "pickers/return_list.h"
 #include "platform/fatal_error.h"
 #include "platform/files.h"
 #include "platform/headless_backend.h"
 #include "storage/return_file_store.h"
 #include "storage/return_files.h"
-#include "storage/return_list.h"
 
 namespace corv {
 

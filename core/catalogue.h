@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/catalogue_table.h"
+#include "model/catalogue_table.h"
 #include "screens/stored_screens.h"
 
 namespace corv {

@@ -4,11 +4,11 @@
 #include "core/main_loop.h"
 #include "core/printing.h"
 #include "core/record_io.h"
+#include "pickers/return_list.h"
 #include "print/output.h"
 #include "setup/manual_file.h"
 #include "setup/manual_viewer.h"
 #include "storage/return_files.h"
-#include "storage/return_list.h"
 
 namespace corv {
 

@@ -6,7 +6,7 @@
 #include "core/record_io.h"
 #include "core/selector_choice.h"
 #include "forms/complete_calculation.h"
-#include "storage/instances.h"
+#include "pickers/instances.h"
 #include "storage/return_files.h"
 
 namespace corv {

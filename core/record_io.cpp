@@ -7,9 +7,9 @@
 
 #include "console/prompts.h"
 #include "forms/taxpayer.h"
+#include "pickers/return_list.h"
 #include "storage/return_file_store.h"
 #include "storage/return_files.h"
-#include "storage/return_list.h"
 
 namespace corv {
 

@@ -1,7 +1,7 @@
 #include "core/selector_choice.h"
 
 #include "core/main_loop.h"
-#include "storage/instances.h"
+#include "pickers/instances.h"
 
 namespace corv {
 

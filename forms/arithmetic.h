@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "storage/form_record.h"
+#include "model/form_record.h"
 
 namespace corv {
 

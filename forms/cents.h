@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "forms/arithmetic.h"
-#include "storage/form_record.h"
+#include "model/form_record.h"
 
 namespace corv {
 

@@ -15,10 +15,10 @@
 
 #include "console/console.h"
 #include "forms/warnings.h"
+#include "model/form_record.h"
 #include "screens/field_entry.h"
 #include "screens/screen_context.h"
 #include "screens/screen_text.h"
-#include "storage/form_record.h"
 #include "storage/record_store.h"
 
 namespace corv {

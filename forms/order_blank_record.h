@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "storage/form_record.h"
+#include "model/form_record.h"
 
 namespace corv {
 

@@ -22,10 +22,10 @@
 #include <span>
 #include <string_view>
 
+#include "model/form_record.h"
 #include "print/layout_code.h"
 #include "print/output.h"
 #include "print/print_line.h"
-#include "storage/form_record.h"
 
 namespace corv {
 

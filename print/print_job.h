@@ -21,9 +21,9 @@
 #include <string_view>
 
 #include "forms/form_env.h"
+#include "model/form_record.h"
 #include "print/layout.h"
 #include "print/output.h"
-#include "storage/form_record.h"
 #include "storage/record_store.h"
 
 namespace corv {

@@ -4,9 +4,9 @@
 
 #include "console/prompts.h"
 #include "forms/taxpayer_record.h"
+#include "pickers/instances.h"
 #include "print/layouts.h"
 #include "print/print_support.h"
-#include "storage/instances.h"
 
 namespace corv {
 

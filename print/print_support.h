@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/form_record.h"
 #include "print/print_job.h"
-#include "storage/form_record.h"
 
 namespace corv {
 

@@ -16,10 +16,10 @@
 
 #include "console/input.h"
 #include "console/video.h"
+#include "model/form_record.h"
 #include "platform/key_codes.h"
 #include "screens/formats.h"
 #include "screens/screen_text.h"
-#include "storage/form_record.h"
 
 namespace corv {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/form_record.h"
 #include "screens/screen_text.h"
-#include "storage/form_record.h"
 
 namespace corv {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "model/form_record.h"
 #include "screens/field_entry.h"
 #include "screens/screen_text.h"
-#include "storage/form_record.h"
 
 namespace corv {
 

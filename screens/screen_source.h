@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/catalogue_table.h"
+#include "model/catalogue_table.h"
 
 namespace corv {
 

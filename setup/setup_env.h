@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "model/form_record.h"
 #include "platform/key_codes.h"
 #include "screens/field_entry.h"
 #include "screens/screen_context.h"
-#include "storage/form_record.h"
 #include "storage/options_file.h"
 #include "storage/preparer_file.h"
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <optional>
 
+#include "pickers/list_window.h"
 #include "print/printer_types.h"
 #include "setup/setup_env.h"
-#include "storage/list_window.h"
 
 namespace corv {
 

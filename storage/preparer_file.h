@@ -13,8 +13,8 @@
 
 #include <string>
 
+#include "model/form_record.h"
 #include "platform/files.h"
-#include "storage/form_record.h"
 
 namespace corv {
 

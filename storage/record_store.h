@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "storage/form_record.h"
+#include "model/form_record.h"
 
 namespace corv {
 

@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/form_record.h"
 #include "storage/block_file.h"
-#include "storage/form_record.h"
 
 namespace corv {
 

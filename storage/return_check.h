@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/form_record.h"
 #include "storage/block_file.h"
-#include "storage/form_record.h"
 
 namespace corv {
 

@@ -1,6 +1,5 @@
-# Layouts: data/layouts/*.lay -> the stored print layouts. Included at the end of
-# tools/CMakeLists.txt, after it has published its generated sources and targets to the
-# parent scope; the layouts are added to both lists there and here. The source reader is
+# Layouts: data/layouts/*.lay -> the stored print layouts, included by
+# tools/CMakeLists.txt and published like its other outputs. The source reader is
 # shared with the program library (the tests compare every stored layout with its
 # source), so the compiler builds its own copy of it.
 add_executable(layoutc ${CMAKE_CURRENT_LIST_DIR}/layoutc.cpp
@@ -15,18 +14,5 @@ add_custom_command(
   VERBATIM)
 add_custom_target(corv_print_layouts DEPENDS ${print_layouts})
 
-# Whatever the including file has published already is read back from the parent
-# directory, so both lists keep every compiler's entries.
-get_directory_property(layoutc_parent DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PARENT_DIRECTORY)
-get_directory_property(layoutc_sources DIRECTORY ${layoutc_parent}
-                       DEFINITION CORV_GENERATED_SOURCES)
-get_directory_property(layoutc_targets DIRECTORY ${layoutc_parent}
-                       DEFINITION CORV_GENERATED_TARGETS)
-list(APPEND layoutc_sources ${print_layouts})
-list(APPEND layoutc_targets corv_print_layouts)
-list(REMOVE_DUPLICATES layoutc_sources)
-list(REMOVE_DUPLICATES layoutc_targets)
-set(CORV_GENERATED_SOURCES ${layoutc_sources})
-set(CORV_GENERATED_TARGETS ${layoutc_targets})
-set(CORV_GENERATED_SOURCES ${layoutc_sources} PARENT_SCOPE)
-set(CORV_GENERATED_TARGETS ${layoutc_targets} PARENT_SCOPE)
+set(CORV_GENERATED_print ${print_layouts} PARENT_SCOPE)
+set(CORV_GENERATED_TARGETS_print corv_print_layouts PARENT_SCOPE)

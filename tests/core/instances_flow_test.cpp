@@ -5,7 +5,7 @@
 
 #include "core/record_io.h"
 #include "forms/form_support.h"
-#include "storage/instances.h"
+#include "pickers/instances.h"
 #include "tests/core/program_fixture.h"
 
 namespace corv {

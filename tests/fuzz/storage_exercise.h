@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "model/form_record.h"
 #include "platform/fatal_error.h"
 #include "platform/files.h"
 #include "storage/block_file.h"
-#include "storage/form_record.h"
 #include "storage/key_index.h"
 #include "storage/options_file.h"
 #include "storage/preparer_file.h"

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "console/console.h"
+#include "model/form_record.h"
 #include "platform/headless_backend.h"
 #include "print/layout.h"
 #include "print/output.h"
-#include "storage/form_record.h"
 
 namespace corv::testing {
 

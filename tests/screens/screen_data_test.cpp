@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue_table.h"
+#include "model/catalogue_table.h"
 #include "screens/screen_source.h"
 #include "screens/screen_text.h"
 #include "screens/stored_screens.h"

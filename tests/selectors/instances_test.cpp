@@ -1,4 +1,4 @@
-#include "storage/instances.h"
+#include "pickers/instances.h"
 
 #include <gtest/gtest.h>
 

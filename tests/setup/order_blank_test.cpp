@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../core/program_fixture.h"
-#include "core/catalogue_table.h"
+#include "model/catalogue_table.h"
 #include "platform/headless_backend.h"
 #include "print/layouts.h"
 #include "print/order_blank_print.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/form_record.h"
 #include "storage/crc16.h"
 #include "storage/file_error.h"
-#include "storage/form_record.h"
 #include "storage/records.h"
 #include "tests/storage/storage_test_util.h"
 

@@ -1,10 +1,10 @@
-#include "storage/instances.h"
+#include "pickers/instances.h"
 
 #include <algorithm>
 
 #include "console/line_editor.h"
 #include "console/prompts.h"
-#include "storage/list_window.h"
+#include "pickers/list_window.h"
 
 namespace corv {
 

@@ -39,7 +39,7 @@ struct Outcome {
 };
 
 Outcome run(int (*command)(const std::string&, std::ostream&, std::ostream&, const std::string&),
-        const TempDir& dir) {
+            const TempDir& dir) {
   std::ostringstream out, err;
   int status = command("R", out, err, dir.path());
   return {status, out.str() + err.str()};
@@ -85,7 +85,7 @@ TEST_F(ReturnCheckTest, LeakedBlocksAreReportedThenReclaimed) {
 TEST_F(ReturnCheckTest, DamagedReturnIsSalvagedBesideTheOriginal) {
   struct Case {
     const char* what;
-    int block;  // the block whose byte is changed
+    int block;         // the block whose byte is changed
     const char* note;  // what repair reports it could not read
     bool lost;         // whether BBBB is lost
   } cases[] = {

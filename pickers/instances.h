@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "model/form_record.h"
 #include "screens/screen_context.h"
-#include "storage/form_record.h"
 #include "storage/record_store.h"
 
 namespace corv {

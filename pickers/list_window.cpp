@@ -1,4 +1,4 @@
-#include "storage/list_window.h"
+#include "pickers/list_window.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "storage/return_list.h"
+#include "pickers/return_list.h"
 
 #include "console/prompts.h"
-#include "storage/list_window.h"
+#include "pickers/list_window.h"
 #include "storage/return_files.h"
 
 namespace corv {
