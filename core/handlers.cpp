@@ -1,21 +1,12 @@
-// The handler registry: which function answers each catalogue row's events. Forms add
-// their handler here as they arrive; rows without one are placeholder screens.
+// The handler registry: which function answers each catalogue row's events. The screens
+// that are not forms are bound here; a form's rows are bound by its module row.
 #include "console/prompts.h"
 #include "core/catalogue.h"
 #include "core/main_loop.h"
 #include "core/program.h"
 #include "core/record_io.h"
 #include "forms/complete_calculation.h"
-#include "forms/earned_income_credit.h"
-#include "forms/form1040.h"
-#include "forms/other_income.h"
-#include "forms/schedule_a.h"
-#include "forms/schedule_b.h"
-#include "forms/schedule_c.h"
-#include "forms/schedule_d.h"
-#include "forms/schedule_se.h"
-#include "forms/taxpayer.h"
-#include "forms/w2.h"
+#include "forms/form_modules.h"
 #include "setup/colour_setup.h"
 #include "setup/order_blank.h"
 #include "setup/preparer_setup.h"
@@ -65,28 +56,6 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
       return [&p](int event) { return informationScreen(p, event); };
     case HandlerId::kExit:
       return [&p](int event) { return exitHandler(p, event); };
-    case HandlerId::kTaxpayer:
-      return form(taxpayerHandler);
-    case HandlerId::kForm1040Page1:
-      return form(form1040Page1Handler);
-    case HandlerId::kForm1040Page2:
-      return form(form1040Page2Handler);
-    case HandlerId::kW2:
-      return form(w2Handler);
-    case HandlerId::kW2Summary:
-      return form(w2TotalsHandler);
-    case HandlerId::kOtherIncome:
-      return form(otherIncomeHandler);
-    case HandlerId::kEarnedIncomeCredit:
-      return form(earnedIncomeCreditHandler);
-    case HandlerId::kScheduleA:
-      return form(scheduleAHandler);
-    case HandlerId::kScheduleB1:
-      return form(scheduleBInterestHandler);
-    case HandlerId::kScheduleB2:
-      return form(scheduleBDividendsHandler);
-    case HandlerId::kScheduleB3:
-      return form(scheduleBPartIIIHandler);
     case HandlerId::kPreparerSetup:
       return [&p](int e) {
         SetupEnv env = setupEnv(p);
@@ -102,24 +71,17 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
         SetupEnv env = setupEnv(p);
         return colourSetup(env, e);
       };
-    case HandlerId::kScheduleC:
-      return form(scheduleCHandler);
-    case HandlerId::kScheduleSE:
-      return form(scheduleSEHandler);
-    case HandlerId::kScheduleDShortTerm:
-      return form(scheduleDShortTermHandler);
-    case HandlerId::kScheduleDLongTerm:
-      return form(scheduleDLongTermHandler);
-    case HandlerId::kScheduleDSummary:
-      return form(scheduleDSummaryHandler);
-    case HandlerId::kOrderBlank:
-      return form(orderBlankHandler);
     case HandlerId::kCalculation:
       // The calculation screen is run by the main loop itself.
       return [](int) { return 1; };
     default:
-      return {};
+      break;
   }
+  // Every other row belongs to a form: bound by the form's module row, or a placeholder
+  // screen while the form is still to come.
+  if (FormHandler h = moduleHandler(kOrderBlankModule, id)) return form(h);
+  if (FormHandler h = formHandler(id)) return form(h);
+  return {};
 }
 
 }  // namespace corv

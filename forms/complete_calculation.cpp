@@ -3,16 +3,8 @@
 #include <array>
 #include <string>
 
-#include "forms/earned_income_credit.h"
-#include "forms/form1040.h"
-#include "forms/schedule_a.h"
-#include "forms/schedule_b.h"
-#include "forms/schedule_c.h"
-#include "forms/schedule_d.h"
-#include "forms/schedule_se.h"
-#include "forms/taxpayer.h"
+#include "forms/form_modules.h"
 #include "forms/taxpayer_record.h"
-#include "forms/w2.h"
 #include "forms/warnings.h"
 #include "storage/record_store.h"
 
@@ -42,95 +34,91 @@ enum class CalcForce : uint8_t {
   kAnySlot,     // any of T[slot] .. T[slot + count - 1] is not 0
 };
 
+// A step names the catalogue handler id of the form it visits; the handler comes from the
+// form's module row. A step of a form still to come has no handler and is skipped.
 struct CalcStep {
   CalcOp op;
   std::string_view key;
-  FormHandler handler;  // null: the form has no handler yet and the step is skipped
+  HandlerId visits = HandlerId::kNone;
   CalcForce force = CalcForce::kNever;
   int forceSlot = 0;
   int forceCount = 0;
   int warning = 0;  // kPerson: raised for a spouse's stored instance on a non-joint return
 };
 
-constexpr FormHandler kFrontPage = &form1040Page1Handler;
-constexpr FormHandler kBackPage = &form1040Page2Handler;
-// Forms whose handlers are still to come.
-constexpr FormHandler kScheduleC = &scheduleCHandler;
-constexpr FormHandler kScheduleF = nullptr;
-constexpr FormHandler kW2 = &w2Handler;
-constexpr FormHandler kW2Totals = &w2TotalsHandler;
-constexpr FormHandler kForm4137 = nullptr;
-constexpr FormHandler kScheduleSE = &scheduleSEHandler;
-constexpr FormHandler kForm2441 = nullptr;
-constexpr FormHandler kScheduleBDividends = &scheduleBDividendsHandler;
-constexpr FormHandler kScheduleBPartIII = &scheduleBPartIIIHandler;
-constexpr FormHandler kForm2119 = nullptr;
-constexpr FormHandler kScheduleDShortTerm = &scheduleDShortTermHandler;
-constexpr FormHandler kScheduleDLongTerm = &scheduleDLongTermHandler;
-constexpr FormHandler kScheduleDSummary = &scheduleDSummaryHandler;
-constexpr FormHandler kPensions = nullptr;
-constexpr FormHandler kSocialSecurity = nullptr;
-constexpr FormHandler kIra = nullptr;
-constexpr FormHandler kForm8606 = nullptr;
-constexpr FormHandler kScheduleA = &scheduleAHandler;
-constexpr FormHandler kForm8615 = nullptr;
-constexpr FormHandler kForm6251 = nullptr;
-constexpr FormHandler kScheduleR = nullptr;
-constexpr FormHandler kEarnedIncomeCredit = &earnedIncomeCreditHandler;
-constexpr FormHandler kForm2210 = nullptr;
-constexpr FormHandler kInvoice = nullptr;
-
 using enum CalcOp;
 using enum CalcForce;
+using enum HandlerId;
+namespace code = coming_code;
 
 // The order of the complete calculation. Forms feeding the front page come first, then the
 // front page (again after the worksheets that need its income), then the back page after
 // each group of forms that needs or changes its lines.
 constexpr std::array kCalculationOrder = {
-    CalcStep{kAll, "C010", kScheduleC},
-    CalcStep{kAll, "F010", kScheduleF},
-    CalcStep{kLoadPage, kFrontPageCode, nullptr},
+    CalcStep{kAll, kScheduleCCode, kScheduleC},
+    CalcStep{kAll, code::kScheduleF, kScheduleF},
+    CalcStep{kLoadPage, kFrontPageCode},
     CalcStep{kClearTips, "", kForm4137},
-    CalcStep{kAllOpen, "W010", kW2},
-    CalcStep{kPerson, "4137A", kForm4137, kNever, 0, 0, warning::kSpouseForm4137},
-    CalcStep{kAllFinish, "W010", kW2},
-    CalcStep{kOne, "W012", kW2Totals},
-    CalcStep{kSpouseW2Warning, "", nullptr, kNever, 0, 0, warning::kSpouseW2},
-    CalcStep{kPerson, "S010", kScheduleSE, kPersonSlot, tslot::kSelfEmploymentTax, 1,
+    CalcStep{kAllOpen, kW2Code, kW2},
+    CalcStep{kPerson, code::kForm4137, kForm4137, kNever, 0, 0, warning::kSpouseForm4137},
+    CalcStep{kAllFinish, kW2Code, kW2},
+    CalcStep{kOne, kW2TotalsCode, kW2Summary},
+    CalcStep{kSpouseW2Warning, "", kNone, kNever, 0, 0, warning::kSpouseW2},
+    CalcStep{kPerson, kScheduleSECode, kScheduleSE, kPersonSlot, tslot::kSelfEmploymentTax, 1,
              warning::kSpouseScheduleSE},
-    CalcStep{kOne, "2441A", kForm2441},
-    CalcStep{kOne, "B020", kScheduleBDividends},
-    CalcStep{kOne, "B030", kScheduleBPartIII},
-    CalcStep{kOneIfStatusChanged, "2119A", kForm2119},
-    CalcStep{kOne, "D010", kScheduleDShortTerm},
-    CalcStep{kOne, "D020", kScheduleDLongTerm},
-    CalcStep{kOne, "D030", kScheduleDSummary},
-    CalcStep{kOne, "W040", kPensions, kAnySlot, tslot::kIraDistributions, 4},
-    CalcStep{kPage, "", kFrontPage},
-    CalcStep{kOne, "W050", kSocialSecurity},
-    CalcStep{kPage, "", kFrontPage},
-    CalcStep{kOne, "W060", kIra},
-    CalcStep{kPerson, "8606A", kForm8606, kPersonSlot, tslot::kNondeductibleIra, 1,
+    CalcStep{kOne, code::kForm2441, kForm2441},
+    CalcStep{kOne, kScheduleBDividendsCode, kScheduleB2},
+    CalcStep{kOne, kScheduleBPartIIICode, kScheduleB3},
+    CalcStep{kOneIfStatusChanged, code::kForm2119, kForm2119},
+    CalcStep{kOne, kScheduleDShortTermCode, kScheduleDShortTerm},
+    CalcStep{kOne, kScheduleDLongTermCode, kScheduleDLongTerm},
+    CalcStep{kOne, kScheduleDSummaryCode, kScheduleDSummary},
+    CalcStep{kOne, code::kPensions, kPensions, kAnySlot, tslot::kIraDistributions, 4},
+    CalcStep{kPage, "", kForm1040Page1},
+    CalcStep{kOne, code::kSocialSecurity, kSocialSecurity},
+    CalcStep{kPage, "", kForm1040Page1},
+    CalcStep{kOne, code::kIra, kIra},
+    CalcStep{kPerson, code::kForm8606, kForm8606, kPersonSlot, tslot::kNondeductibleIra, 1,
              warning::kSpouseForm8606},
-    CalcStep{kPage, "", kFrontPage},
-    CalcStep{kStorePage, "", nullptr},
-    CalcStep{kLoadPage, kBackPageCode, nullptr},
-    CalcStep{kPage, "", kBackPage},
-    CalcStep{kOne, "A010", kScheduleA},
-    CalcStep{kPage, "", kBackPage},
-    CalcStep{kOne, "D030", kScheduleDSummary},
-    CalcStep{kOne, "8615A", kForm8615},
-    CalcStep{kPage, "", kBackPage},
-    CalcStep{kOne, "6251A", kForm6251},
-    CalcStep{kOne, "2441A", kForm2441},
-    CalcStep{kOne, "R010", kScheduleR},
-    CalcStep{kOne, "W030", kEarnedIncomeCredit},
-    CalcStep{kPage, "", kBackPage},
-    CalcStep{kOne, "2210A", kForm2210},
-    CalcStep{kPage, "", kBackPage},
-    CalcStep{kStorePage, "", nullptr},
-    CalcStep{kOne, "W080", kInvoice, kAlways},
+    CalcStep{kPage, "", kForm1040Page1},
+    CalcStep{kStorePage, ""},
+    CalcStep{kLoadPage, kBackPageCode},
+    CalcStep{kPage, "", kForm1040Page2},
+    CalcStep{kOne, kScheduleACode, kScheduleA},
+    CalcStep{kPage, "", kForm1040Page2},
+    CalcStep{kOne, kScheduleDSummaryCode, kScheduleDSummary},
+    CalcStep{kOne, code::kForm8615, kForm8615},
+    CalcStep{kPage, "", kForm1040Page2},
+    CalcStep{kOne, code::kForm6251, kForm6251},
+    CalcStep{kOne, code::kForm2441, kForm2441},
+    CalcStep{kOne, code::kScheduleR, kScheduleR},
+    CalcStep{kOne, kEicCode, kEarnedIncomeCredit},
+    CalcStep{kPage, "", kForm1040Page2},
+    CalcStep{kOne, code::kForm2210, kForm2210},
+    CalcStep{kPage, "", kForm1040Page2},
+    CalcStep{kStorePage, ""},
+    CalcStep{kOne, code::kInvoice, kInvoice, kAlways},
 };
+
+// Every form a step visits has its module, or is still to come.
+constexpr bool stepsAreBound() {
+  for (const CalcStep& s : kCalculationOrder) {
+    if (s.visits == kNone) continue;
+    if ((formHandler(s.visits) == nullptr) != isFormToCome(formOf(s.visits))) return false;
+  }
+  return true;
+}
+static_assert(stepsAreBound());
+
+// The handler of each step, resolved once from the module rows; null where the step's form
+// is still to come or the step visits no form.
+constexpr std::array<FormHandler, kCalculationOrder.size()> kStepHandlers = [] {
+  std::array<FormHandler, kCalculationOrder.size()> h{};
+  for (size_t i = 0; i < kCalculationOrder.size(); ++i) {
+    h[i] = formHandler(kCalculationOrder[i].visits);
+  }
+  return h;
+}();
 
 // On a return that is not joint, spouse's amounts of these forms are reported.
 struct SpouseAmountCheck {
@@ -152,14 +140,14 @@ struct Run {
   bool statusChanged = false;
 };
 
-bool needsStep(const CalcStep& s) {
+bool needsStep(const CalcStep& s, FormHandler handler) {
   switch (s.op) {
     case kLoadPage:
     case kStorePage:
     case kSpouseW2Warning:
       return true;
     default:
-      return s.handler != nullptr;
+      return handler != nullptr;
   }
 }
 
@@ -190,55 +178,55 @@ std::string storedSelectors(FormEnv& env, std::string_view key) {
   return letters;
 }
 
-void beginInstances(FormEnv& env, const CalcStep& s) {
-  std::string letters = storedSelectors(env, s.key);
-  s.handler(env, ev::kCalcBegin);
-  std::string key = recordKeyText(s.key);
+void beginInstances(FormEnv& env, std::string_view code, FormHandler handler) {
+  std::string letters = storedSelectors(env, code);
+  handler(env, ev::kCalcBegin);
+  std::string key = recordKeyText(code);
   for (char letter : letters) {
     key[5] = letter;
     CalcLoad(env, env.records.screen, key);
-    s.handler(env, ev::kCalcInstance);
+    handler(env, ev::kCalcInstance);
   }
 }
 
-void visitPersons(FormEnv& env, const CalcStep& s) {
+void visitPersons(FormEnv& env, const CalcStep& s, FormHandler handler) {
   for (int i = 0; i <= kSpouse; ++i) {
     env.state.spouseOnNonJoint = false;
-    CalcSpouse(env, s.key, i, s.handler, forceFor(env, s, i));
+    CalcSpouse(env, s.key, i, handler, forceFor(env, s, i));
     if (s.warning != 0 && env.state.spouseOnNonJoint && env.records.screen.exists) {
       Warn(env, s.warning);
     }
   }
 }
 
-void runStep(Run& run, const CalcStep& s) {
+void runStep(Run& run, const CalcStep& s, FormHandler handler) {
   FormEnv& env = run.env;
   FormRecord& page = env.records.work2;
   switch (s.op) {
     case kAll:
-      CalcAll(env, s.key, s.handler);
+      CalcAll(env, s.key, handler);
       break;
     case kAllOpen:
-      beginInstances(env, s);
+      beginInstances(env, s.key, handler);
       break;
     case kAllFinish:
-      s.handler(env, ev::kCalcFinish);
+      handler(env, ev::kCalcFinish);
       break;
     case kPerson:
-      visitPersons(env, s);
+      visitPersons(env, s, handler);
       break;
     case kOneIfStatusChanged:
       if (!run.statusChanged) break;
       [[fallthrough]];
     case kOne:
-      CalcOne(env, s.key, s.handler, forceFor(env, s, 0));
+      CalcOne(env, s.key, handler, forceFor(env, s, 0));
       break;
     case kLoadPage:
       if (env.store->getRec(page, s.key)) page.snapshot();
       break;
     case kPage:
       env.ctx.record = &page;
-      s.handler(env, ev::kRecompute);
+      handler(env, ev::kRecompute);
       break;
     case kStorePage:
       // A page the calculation left as it was stored is not written again.
@@ -320,8 +308,7 @@ void CalcSpouse(FormEnv& env, std::string_view key, int i, FormHandler handler, 
 }
 
 void CalcAll(FormEnv& env, std::string_view key, FormHandler handler) {
-  CalcStep s{kAll, key, handler};
-  beginInstances(env, s);
+  beginInstances(env, key, handler);
   handler(env, ev::kCalcFinish);
 }
 
@@ -336,8 +323,9 @@ int CompleteCalculation(FormEnv& env) {
   Run run{env};
   run.statusChanged = t.at(tpos::kStatusAtCalc) != t.at(tpos::kStatusPrevCalc);
 
-  for (const CalcStep& s : kCalculationOrder) {
-    if (needsStep(s)) runStep(run, s);
+  for (size_t i = 0; i < kCalculationOrder.size(); ++i) {
+    const CalcStep& s = kCalculationOrder[i];
+    if (needsStep(s, kStepHandlers[i])) runStep(run, s, kStepHandlers[i]);
   }
 
   env.ctx.record = &env.records.screen;

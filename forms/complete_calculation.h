@@ -2,8 +2,9 @@
 // the changed records written back, the warnings the forms raise collected into the
 // exception report (stored in the record "CALC"), and the return marked as calculated.
 //
-// The order lives in one table (complete_calculation.cpp); a form whose handler does not
-// exist yet has its rows there with no handler and is skipped. Records visited one by one
+// The order lives in one table (complete_calculation.cpp) whose steps name the forms they
+// visit; each step's handler comes from its form's module row, and the steps of a form still
+// to come are skipped. Records visited one by one
 // are loaded into the screen record; Form 1040's pages use the second work record, which
 // stays loaded across the steps that feed them.
 #pragma once

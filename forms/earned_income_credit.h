@@ -6,6 +6,7 @@
 #pragma once
 
 #include "forms/form_env.h"
+#include "forms/form_module.h"
 
 namespace corv {
 
@@ -88,5 +89,12 @@ void ComputeEarnedIncomeCredit(FormEnv& env);
 
 // The handler of the four screens.
 int earnedIncomeCreditHandler(FormEnv& env, int event);
+
+// The earned income credit worksheet's module row.
+inline constexpr FormModule kEarnedIncomeCreditModule = {
+    .form = FormId::kEarnedIncomeCredit,
+    .recordCodes = {kEicCode},
+    .screens = {{{HandlerId::kEarnedIncomeCredit, &earnedIncomeCreditHandler, kEraseEicPrompt}}},
+};
 
 }  // namespace corv

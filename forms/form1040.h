@@ -7,6 +7,7 @@
 #pragma once
 
 #include "forms/form_env.h"
+#include "forms/form_module.h"
 
 namespace corv {
 
@@ -154,6 +155,14 @@ inline constexpr int kOtherCreditForm = 57, kOtherCreditFormWidth = 4;
 // P). Warnings 5, 23 and 27 are raised during a complete calculation.
 int form1040Page1Handler(FormEnv& env, int event);
 int form1040Page2Handler(FormEnv& env, int event);
+
+// Form 1040's module row: its two pages.
+inline constexpr FormModule kForm1040Module = {
+    .form = FormId::kForm1040,
+    .recordCodes = {kFrontPageCode, kBackPageCode},
+    .screens = {{{HandlerId::kForm1040Page1, &form1040Page1Handler},
+                 {HandlerId::kForm1040Page2, &form1040Page2Handler}}},
+};
 
 // The computes alone, on env.own() (the record the screen or the calculation bound).
 void ComputeFrontPage(FormEnv& env);

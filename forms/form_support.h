@@ -4,12 +4,9 @@
 #pragma once
 
 #include "forms/form_env.h"
+#include "forms/form_module.h"
 
 namespace corv {
-
-// Selector kinds of SelectorEvent.
-inline constexpr int kLetterSelectors = 0;
-inline constexpr int kPersonSelectors = 1;
 
 // The filing status of the digit at the taxpayer's status position: '1'-'5', anything
 // else computes as single with no status (0) kept in the slot.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forms/form_env.h"
+#include "forms/form_module.h"
 
 namespace corv {
 
@@ -29,5 +30,12 @@ bool ComputeOtherIncome(FormEnv& env);
 
 // The screen's handler: the compute event answers 1 when a statement is attached, else 0.
 int otherIncomeHandler(FormEnv& env, int event);
+
+// The other income worksheet's module row.
+inline constexpr FormModule kOtherIncomeModule = {
+    .form = FormId::kOtherIncome,
+    .recordCodes = {kOtherIncomeCode},
+    .screens = {{{HandlerId::kOtherIncome, &otherIncomeHandler}}},
+};
 
 }  // namespace corv

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "forms/form_env.h"
+#include "forms/form_module.h"
 
 namespace corv {
 
@@ -103,6 +104,13 @@ inline constexpr int kNotifyGiftClass = 2;
 // The screens' handler (pages AM, AT, AI, AC, AO and AW). Warnings 24 and 25 are raised
 // during a complete calculation.
 int scheduleAHandler(FormEnv& env, int event);
+
+// Schedule A's module row.
+inline constexpr FormModule kScheduleAModule = {
+    .form = FormId::kScheduleA,
+    .recordCodes = {kScheduleACode},
+    .screens = {{{HandlerId::kScheduleA, &scheduleAHandler, kEraseScheduleAPrompt}}},
+};
 
 // The compute alone, on env.own().
 void ComputeScheduleA(FormEnv& env);

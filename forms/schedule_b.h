@@ -11,6 +11,7 @@
 #pragma once
 
 #include "forms/form_env.h"
+#include "forms/form_module.h"
 
 namespace corv {
 
@@ -58,6 +59,15 @@ inline constexpr Amount kPartIIIThreshold = 400;
 int scheduleBInterestHandler(FormEnv& env, int event);
 int scheduleBDividendsHandler(FormEnv& env, int event);
 int scheduleBPartIIIHandler(FormEnv& env, int event);
+
+// Schedule B's module row: its three parts.
+inline constexpr FormModule kScheduleBModule = {
+    .form = FormId::kScheduleB,
+    .recordCodes = {kScheduleBInterestCode, kScheduleBDividendsCode, kScheduleBPartIIICode},
+    .screens = {{{HandlerId::kScheduleB1, &scheduleBInterestHandler},
+                 {HandlerId::kScheduleB2, &scheduleBDividendsHandler},
+                 {HandlerId::kScheduleB3, &scheduleBPartIIIHandler}}},
+};
 
 // The computes alone, on env.own().
 void ComputeScheduleBInterest(FormEnv& env);

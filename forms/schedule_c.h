@@ -13,6 +13,7 @@
 #pragma once
 
 #include "forms/form_env.h"
+#include "forms/form_module.h"
 
 namespace corv {
 
@@ -81,6 +82,14 @@ inline constexpr int kNotifyStatutory = 2;
 
 // The screens' handler (pages CN, CI, CD and CC; letter instances).
 int scheduleCHandler(FormEnv& env, int event);
+
+// Schedule C's module row: one lettered instance per business.
+inline constexpr FormModule kScheduleCModule = {
+    .form = FormId::kScheduleC,
+    .recordCodes = {kScheduleCCode},
+    .screens = {{{HandlerId::kScheduleC, &scheduleCHandler, kEraseScheduleCPrompt}}},
+    .selectorKind = kLetterSelectors,
+};
 
 // The business's own computed slots of f, without touching the carry slots.
 void ComputeScheduleC(FormRecord& f);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "forms/form_env.h"
+#include "forms/form_module.h"
 
 namespace corv {
 
@@ -98,6 +99,16 @@ inline constexpr int kBarterDescriptionWidth = 50;
 int scheduleDShortTermHandler(FormEnv& env, int event);
 int scheduleDLongTermHandler(FormEnv& env, int event);
 int scheduleDSummaryHandler(FormEnv& env, int event);
+
+// Schedule D's module row: the short-term and long-term parts and the summary.
+inline constexpr FormModule kScheduleDModule = {
+    .form = FormId::kScheduleD,
+    .recordCodes = {kScheduleDShortTermCode, kScheduleDLongTermCode, kScheduleDSummaryCode},
+    .screens = {{{HandlerId::kScheduleDShortTerm, &scheduleDShortTermHandler,
+                  kEraseShortTermPrompt},
+                 {HandlerId::kScheduleDLongTerm, &scheduleDLongTermHandler, kEraseLongTermPrompt},
+                 {HandlerId::kScheduleDSummary, &scheduleDSummaryHandler, kEraseSummaryPrompt}}},
+};
 
 // Lines 1-8 (kind 0, short-term) or 9-18 (kind 1, long-term) of the current record: the
 // row results, the column totals and the net gain or loss in slot kNet.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "forms/form_env.h"
+#include "forms/form_module.h"
 
 namespace corv {
 
@@ -78,6 +79,14 @@ inline constexpr Amount kMinimumChurch = 100;
 
 // The screens' handler (pages SE, ST and SO; taxpayer/spouse instances).
 int scheduleSEHandler(FormEnv& env, int event);
+
+// Schedule SE's module row: one instance each for the taxpayer and the spouse.
+inline constexpr FormModule kScheduleSEModule = {
+    .form = FormId::kScheduleSE,
+    .recordCodes = {kScheduleSECode},
+    .screens = {{{HandlerId::kScheduleSE, &scheduleSEHandler, kEraseScheduleSEPrompt}}},
+    .selectorKind = kPersonSelectors,
+};
 
 // The compute alone, on env.own(), with its carry slots.
 void ComputeScheduleSE(FormEnv& env);

@@ -10,6 +10,8 @@
 #pragma once
 
 #include "forms/form_env.h"
+#include "forms/form_module.h"
+#include "forms/taxpayer_record.h"
 
 namespace corv {
 
@@ -51,5 +53,12 @@ bool SaveTaxpayerIfChanged(FormEnv& env);
 
 // The taxpayer screen's handler.
 int taxpayerHandler(FormEnv& env, int event);
+
+// The taxpayer information screen's module row.
+inline constexpr FormModule kTaxpayerModule = {
+    .form = FormId::kTaxpayer,
+    .recordCodes = {kTaxpayerRecordCode},
+    .screens = {{{HandlerId::kTaxpayer, &taxpayerHandler, kDeleteReturnPrompt}}},
+};
 
 }  // namespace corv

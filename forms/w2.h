@@ -14,6 +14,7 @@
 #include <array>
 
 #include "forms/form_env.h"
+#include "forms/form_module.h"
 #include "forms/taxpayer_record.h"
 
 namespace corv {
@@ -116,6 +117,15 @@ inline constexpr Amount kMedicareMaxDollars = 1888;
 int w2Handler(FormEnv& env, int event);
 // The W-2 totals screens' handler.
 int w2TotalsHandler(FormEnv& env, int event);
+
+// The W-2 worksheet's module row: the lettered W-2s and their summary.
+inline constexpr FormModule kW2Module = {
+    .form = FormId::kW2,
+    .recordCodes = {kW2Code, kW2TotalsCode},
+    .screens = {{{HandlerId::kW2, &w2Handler, kEraseW2Prompt},
+                 {HandlerId::kW2Summary, &w2TotalsHandler}}},
+    .selectorKind = kLetterSelectors,
+};
 
 // The W-2's own computed slots (limits, limited taxes, social security wages and tips,
 // the person's social security number) on env.own(); 0 for the taxpayer's W-2, 1 for the

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "forms/form_env.h"
+#include "forms/form_module.h"
 #include "forms/order_blank_record.h"
 #include "storage/block_file.h"
 
@@ -27,6 +28,13 @@ void ComputeOrderBlank(FormRecord& r, const SellerData& seller = kSeller);
 // evEnter: sets the erase question; evRecompute: ComputeOrderBlank on the screen record;
 // evAccepted: payment method 1-4, diskette size 1-2. Every other event answers 1.
 int orderBlankHandler(FormEnv& env, int event);
+
+// The order blank's module row: its own record in its own file.
+inline constexpr FormModule kOrderBlankModule = {
+    .form = FormId::kOrderBlank,
+    .recordCodes = {kOrderBlankCode},
+    .screens = {{{HandlerId::kOrderBlank, &orderBlankHandler, kEraseOrderBlank}}},
+};
 
 // Closes whatever file is open in file and opens TMISC.DAT in its directory, creating it
 // without asking when it is missing. False (after "Can't create file" in the message box)

@@ -1,0 +1,58 @@
+// The compute side's module rows, one per written form of forms/, and the handler lookup the
+// catalogue binding and the complete calculation share. A handler id whose form has no row
+// here has no handler: its form is one of kFormsToCome, which the asserts below keep
+// honest (a form with a module is not still to come).
+#pragma once
+
+#include <array>
+
+#include "forms/earned_income_credit.h"
+#include "forms/form1040.h"
+#include "forms/form_module.h"
+#include "forms/other_income.h"
+#include "forms/schedule_a.h"
+#include "forms/schedule_b.h"
+#include "forms/schedule_c.h"
+#include "forms/schedule_d.h"
+#include "forms/schedule_se.h"
+#include "forms/taxpayer.h"
+#include "forms/w2.h"
+
+namespace corv {
+
+inline constexpr std::array<const FormModule*, 10> kFormModules = {
+    &kTaxpayerModule,           &kForm1040Module,   &kW2Module,        &kOtherIncomeModule,
+    &kEarnedIncomeCreditModule, &kScheduleAModule,  &kScheduleBModule, &kScheduleCModule,
+    &kScheduleDModule,          &kScheduleSEModule,
+};
+
+// The module row of form among kFormModules, or null.
+constexpr const FormModule* formModule(FormId form) {
+  for (const FormModule* m : kFormModules) {
+    if (m->form == form) return m;
+  }
+  return nullptr;
+}
+
+// The handler bound to a catalogue handler id by its form's module, or null.
+constexpr FormHandler formHandler(HandlerId id) {
+  const FormModule* m = formModule(formOf(id));
+  return m != nullptr ? moduleHandler(*m, id) : nullptr;
+}
+
+// Whether every module row's handler ids belong to the module's own form and none of its
+// forms is still to come.
+constexpr bool modulesAreSound() {
+  for (const FormModule* m : kFormModules) {
+    if (isFormToCome(m->form)) return false;
+    for (const FormScreens& s : m->screens) {
+      if (s.id != HandlerId::kNone && (formOf(s.id) != m->form || s.handler == nullptr)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(modulesAreSound());
+
+}  // namespace corv

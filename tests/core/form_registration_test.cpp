@@ -1,0 +1,66 @@
+// Form registration: every catalogue row, calculation step and print-form row that names a
+// form finds that form's module, except for the forms still to come, and the list of those
+// is exactly the one written here, so adding a module without taking its form off the list
+// (or the other way round) fails.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "forms/form_modules.h"
+#include "model/catalogue_table.h"
+#include "model/form_id.h"
+#include "setup/order_blank.h"
+#include "tests/core/program_fixture.h"
+
+namespace corv {
+namespace {
+
+TEST(FormRegistration, TheFormsStillToComeAreExactlyThese) {
+  const std::vector<FormId> expected = {
+      FormId::kPensions,     FormId::kSocialSecurity, FormId::kIra,      FormId::kScheduleE,
+      FormId::kScheduleF,    FormId::kScheduleR,      FormId::kForm2106, FormId::kForm2119,
+      FormId::kForm2210,     FormId::kForm2441,       FormId::kForm3903, FormId::kForm4137,
+      FormId::kForm4562,     FormId::kForm6251,       FormId::kForm8606, FormId::kForm8615,
+      FormId::kSupplemental, FormId::kEstimatedTax,   FormId::kInvoice,
+  };
+  EXPECT_EQ(std::vector<FormId>(std::begin(kFormsToCome), std::end(kFormsToCome)), expected);
+}
+
+TEST(FormRegistration, EveryFormRowOfTheCatalogueIsBoundUnlessItsFormIsToCome) {
+  ProgramFixture f("");
+  for (const CatalogueEntry& e : f.program.catalogue.entries) {
+    FormId form = formOf(e.row->handler);
+    if (form == FormId::kNone) continue;
+    SCOPED_TRACE(std::string(e.row->name));
+    EXPECT_EQ(e.handler == nullptr, isFormToCome(form));
+  }
+}
+
+TEST(FormRegistration, EachModuleIsTheOnlyOneOfItsForm) {
+  std::vector<const FormModule*> modules(kFormModules.begin(), kFormModules.end());
+  modules.push_back(&kOrderBlankModule);
+  for (size_t i = 0; i < modules.size(); ++i) {
+    EXPECT_FALSE(isFormToCome(modules[i]->form));
+    EXPECT_NE(modules[i]->recordCodes[0], "");
+    for (size_t j = i + 1; j < modules.size(); ++j) {
+      EXPECT_NE(modules[i]->form, modules[j]->form);
+    }
+  }
+}
+
+// Each module's record codes are those its catalogue rows store.
+TEST(FormRegistration, AModuleOwnsTheRecordCodesOfItsCatalogueRows) {
+  for (const CatalogueRow& row : kCatalogueRows) {
+    FormId form = formOf(row.handler);
+    if (form == FormId::kNone || isFormToCome(form)) continue;
+    const FormModule* m = form == FormId::kOrderBlank ? &kOrderBlankModule : formModule(form);
+    ASSERT_NE(m, nullptr) << row.name;
+    bool owned = false;
+    for (std::string_view code : m->recordCodes)
+      owned = owned || (!code.empty() && code == row.recordCode);
+    EXPECT_TRUE(owned) << row.name << " " << row.recordCode;
+  }
+}
+
+}  // namespace
+}  // namespace corv
