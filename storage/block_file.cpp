@@ -135,12 +135,12 @@ OpenStatus BlockFile::create(const std::string& path) {
 
 void BlockFile::loadImage() {
   int64_t size = file_.size();
-  if (size < 0) fatalFileError("1211: Can't read record %d in recGet()", 1);
+  if (size < 0) fatalFileError<FileError::kBlockRead>(1);
   // Block numbers are 16-bit: nothing past block 65535 can ever be reached.
   size = std::min<int64_t>(size, int64_t(0xFFFF) * kBlockSize);
   image_.assign(size_t(size), 0);
   if (file_.readAt(image_.data(), image_.size(), 0) != ssize_t(image_.size())) {
-    fatalFileError("1211: Can't read record %d in recGet()", 1);
+    fatalFileError<FileError::kBlockRead>(1);
   }
 }
 
@@ -154,7 +154,7 @@ void BlockFile::checkHeader() {
   auto outside = [cover](BlockNumber link) { return link == 1 || link > cover; };
   if (claimed < 1 || claimed > fileBlocks() || get16(&header[kKeyCountOffset]) > 30 ||
       outside(get16(&header[kIndexLinkOffset])) || outside(get16(&header[kFreeHeadOffset]))) {
-    fatalFileError("1211: Can't read record %d in recGet()", 1);
+    fatalDamagedBlock(1);
   }
   header_ = header;
 }
@@ -211,7 +211,7 @@ bool BlockFile::sync() {
 }
 
 void BlockFile::requireWritable(BlockNumber n) const {
-  if (!file_.isOpen() || readOnly_) fatalFileError("1211: Can't write record %d in recPut()", n);
+  if (!file_.isOpen() || readOnly_) fatalFileError<FileError::kBlockWrite>(n);
 }
 
 bool BlockFile::tryReadBlock(BlockNumber n, Block& buffer) const {
@@ -223,11 +223,11 @@ bool BlockFile::tryReadBlock(BlockNumber n, Block& buffer) const {
 void BlockFile::recGet(BlockNumber n, Block& buffer) const {
   // Block 0 would lie before the file (its offset is negative).
   if (n == 0 || blockOffset(n) + kBlockSize > image_.size()) {
-    fatalFileError("1211: Can't read record %d in recGet()", n);
+    fatalFileError<FileError::kBlockRead>(n);
   }
   std::copy_n(image_.begin() + ptrdiff_t(blockOffset(n)), kBlockSize, buffer.begin());
   if (storedCrc(buffer) != payloadCrc(buffer)) {
-    fatalFileError("1212: CRC error in record %d in recGet()", n);
+    fatalFileError<FileError::kBlockCrc>(n);
   }
 }
 
@@ -240,13 +240,13 @@ void BlockFile::readBlock(BlockNumber n, Block& buffer) const {
 }
 
 void BlockFile::recPut(BlockNumber n, Block& buffer) {
-  if (n == 0) fatalFileError("1210: Can't lseek record %d in recPut()", n);
+  if (n == 0) fatalFileError<FileError::kBlockSeekWrite>(n);
   requireWritable(n);
   put16(&buffer[kBlockPayload], payloadCrc(buffer));
   const BlockNumber cover = pendingNextBlock_ ? pendingNextBlock_ : nextBlock();
   if (n < cover) {
     if (!writeBytes(buffer.data(), kBlockSize, blockOffset(n))) {
-      fatalFileError("1211: Can't write record %d in recPut()", n);
+      fatalFileError<FileError::kBlockWrite>(n);
     }
     return;
   }
@@ -254,7 +254,7 @@ void BlockFile::recPut(BlockNumber n, Block& buffer) {
   barrier();
   if (n > kMaxBlockNumber || !grow(uint64_t(n) * kBlockSize) ||
       !writeBytes(buffer.data(), kBlockSize, blockOffset(n))) {
-    fatalFileError("1211: Can't write record %d in recPut()", n);
+    fatalFileError<FileError::kBlockWrite>(n);
   }
   commit(n);
   setNextBlock(static_cast<BlockNumber>(n + 1));
@@ -262,7 +262,7 @@ void BlockFile::recPut(BlockNumber n, Block& buffer) {
 }
 
 void BlockFile::commit(BlockNumber n) {
-  if (!sync()) fatalFileError("1211: Can't write record %d in recPut()", n);
+  if (!sync()) fatalFileError<FileError::kBlockWrite>(n);
 }
 
 void BlockFile::buildFreeList() {
@@ -307,7 +307,7 @@ BlockNumber BlockFile::recAllocate() {
   }
   BlockNumber result = nextBlock();
   if (result < 2 || result > kMaxBlockNumber || !grow(uint64_t(result) * kBlockSize) || !sync()) {
-    fatalFileError("1310: Can't allocate record in recAllocate()");
+    fatalFileError<FileError::kAllocate>();
   }
   setNextBlock(static_cast<BlockNumber>(result + 1));
   writeHeader();
@@ -329,13 +329,13 @@ std::vector<BlockNumber> BlockFile::allocateBlocks(int count) {
     const int first = nextBlock();
     const int last = first + extension - 1;
     if (first < 2 || last > kMaxBlockNumber) {
-      fatalFileError("1310: Can't allocate record in recAllocate()");
+      fatalFileError<FileError::kAllocate>();
     }
     // The spare part grows with the file, so that loading a large return grows (and
     // fsyncs) it a few times rather than once every few records.
     const int spare = std::min(std::max(kGrowthSpare, (first - 1) / 4), kMaxBlockNumber - last);
     if (!grow(uint64_t(last + spare) * kBlockSize)) {
-      fatalFileError("1211: Can't write record %d in recPut()", first);
+      fatalFileError<FileError::kBlockWrite>(first);
     }
     for (int b = first; b <= last; ++b) result.push_back(static_cast<BlockNumber>(b));
     // The spare blocks are linked into a list of their own that ends at today's head; the
@@ -345,7 +345,7 @@ std::vector<BlockNumber> BlockFile::allocateBlocks(int count) {
       uint8_t link[2];
       put16(link, static_cast<BlockNumber>(k + 1 < spare ? b + 1 : freeHead()));
       if (!writeBytes(link, 2, blockOffset(static_cast<BlockNumber>(b)))) {
-        fatalFileError("1211: Can't write record %d in recPut()", b);
+        fatalFileError<FileError::kBlockWrite>(b);
       }
     }
     pendingNextBlock_ = static_cast<BlockNumber>(last + spare + 1);
@@ -360,7 +360,7 @@ void BlockFile::barrier() {
   if (pendingNextBlock_ == 0) return;
   const BlockNumber next = pendingNextBlock_;
   const BlockNumber spareHead = pendingFreeHead_;
-  if (!sync()) fatalFileError("1211: Can't write record %d in recPut()", next - 1);
+  if (!sync()) fatalFileError<FileError::kBlockWrite>(next - 1);
   pendingNextBlock_ = 0;
   pendingFreeHead_ = 0;
   setNextBlock(next);
@@ -383,7 +383,7 @@ void BlockFile::freeBlocks(const std::vector<BlockNumber>& blocks) {
   if (!freeListBuilt_) buildFreeList();
   std::vector<BlockNumber> freed;
   for (BlockNumber n : blocks) {
-    if (n < 2 || n >= nextBlock()) fatalFileError("1312: Can't free record %d in recFree()", n);
+    if (n < 2 || n >= nextBlock()) fatalFileError<FileError::kFree>(n);
     // A block already on the checked list is free already: linking it again would loop.
     if (std::find(freeList_.begin(), freeList_.end(), n) != freeList_.end()) {
       continue;
@@ -396,7 +396,7 @@ void BlockFile::freeBlocks(const std::vector<BlockNumber>& blocks) {
     uint8_t link[2];
     put16(link, i + 1 < freed.size() ? freed[i + 1] : freeHead());
     if (!writeBytes(link, 2, blockOffset(freed[i]))) {
-      fatalFileError("1312: Can't free record %d in recFree()", freed[i]);
+      fatalFileError<FileError::kFree>(freed[i]);
     }
   }
   freeList_.insert(freeList_.end(), freed.rbegin(), freed.rend());

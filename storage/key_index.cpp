@@ -40,7 +40,7 @@ Block* startWalk(BlockFile& file) {
 Block* followLink(BlockFile& file, BlockNumber link) {
   std::vector<BlockNumber>& visited = file.cursor.visited;
   if (std::find(visited.begin(), visited.end(), link) != visited.end()) {
-    fatalFileError("1211: Can't read record %d in recGet()", link);
+    fatalDamagedBlock(link);
   }
   file.readIndexBlock(link, file.indexWork);
   indexKeyCount(file.indexWork, link);
@@ -64,7 +64,7 @@ int compareKeys(const char* a, const char* b) {
 
 int indexKeyCount(const Block& buffer, BlockNumber n) {
   int count = get16(&buffer[kKeyCountOffset]);
-  if (count > kEntriesPerIndexBlock) fatalFileError("1211: Can't read record %d in recGet()", n);
+  if (count > kEntriesPerIndexBlock) fatalDamagedBlock(n);
   return count;
 }
 
@@ -177,7 +177,7 @@ InsertPlan planInsert(BlockFile& file, const KeyEntry& entry) {
     }
     if (link != 0) {
       if (std::find(visited.begin(), visited.end(), link) != visited.end()) {
-        fatalFileError("1211: Can't read record %d in recGet()", link);
+        fatalDamagedBlock(link);
       }
       visited.push_back(link);
       Block next;
@@ -245,7 +245,7 @@ void keyInsert(BlockFile& file, const KeyEntry& entry, const std::vector<BlockNu
   file.cursor.valid = false;
   InsertPlan plan = planInsert(file, entry);
   if (int(fresh.size()) < plan.freshNeeded()) {
-    fatalFileError("1310: Can't allocate record in recAllocate()");
+    fatalFileError<FileError::kAllocate>();
   }
   applyInsert(file, plan, fresh);
 }

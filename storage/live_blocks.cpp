@@ -43,7 +43,7 @@ std::vector<bool> findLiveBlocks(const BlockFile& file) {
     for (int i = 0; i < count; ++i) entries.push_back(indexEntry(current, i));
     BlockNumber link = get16(&current[kIndexLinkOffset]);
     if (link == 0) break;
-    if (link >= end || live[link]) fatalFileError("1211: Can't read record %d in recGet()", link);
+    if (link >= end || live[link]) fatalDamagedBlock(link);
     live[link] = true;
     file.recGet(link, current);
     block = link;

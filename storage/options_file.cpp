@@ -186,7 +186,7 @@ void scrambleOptions(uint8_t* buffer, size_t length, ScrambleDirection direction
 Options loadOptions(const std::string& directory) {
   File file;
   if (!file.open(inDirectory(directory, kOptionsFileName), OpenMode::kRead)) {
-    fatalFileError("1100: CAN'T OPEN FILE FOR READING: \"%s\"", kOptionsFileName);
+    fatalFileError<FileError::kOptionsOpen>(kOptionsFileName);
   }
   // One byte more than the block shows a file that is too long.
   uint8_t bytes[kOptionsSize + 1];
@@ -195,13 +195,11 @@ Options loadOptions(const std::string& directory) {
   int error = got < 0 ? errno : 0;
   file.close();
   if (got != ssize_t(kOptionsSize)) {
-    fatalFileError("1101: INVALID FILE FORMAT \"%s\", %d, %d", kOptionsFileName, error,
-                   static_cast<int>(got));
+    fatalFileError<FileError::kOptionsFormat>(kOptionsFileName, error, static_cast<int>(got));
   }
   scrambleOptions(bytes, kOptionsSize, ScrambleDirection::kUnscramble);
   if (std::memcmp(bytes + kFormatMark, kOptionsFormatMark.data(), kOptionsFormatMark.size()) != 0) {
-    fatalFileError("1101: INVALID FILE FORMAT \"%s\", %d, %d", kOptionsFileName, error,
-                   static_cast<int>(got));
+    fatalFileError<FileError::kOptionsFormat>(kOptionsFileName, error, static_cast<int>(got));
   }
   OptionsBlock block;
   std::memcpy(block.data(), bytes, kOptionsSize);
@@ -214,8 +212,7 @@ void saveOptions(const Options& options, const std::string& directory) {
   // Rewritten whole through a temporary file, so a failed write leaves the old options.
   std::string error = writeFileAtomically(inDirectory(directory, kOptionsFileName),
                                           std::vector<uint8_t>(block.begin(), block.end()));
-  if (!error.empty())
-    fatalFileError("1102: ERROR WRITING FILE: \"%s\", %d", kOptionsFileName, errno);
+  if (!error.empty()) fatalFileError<FileError::kOptionsWrite>(kOptionsFileName, errno);
 }
 
 }  // namespace corv

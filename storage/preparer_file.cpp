@@ -21,18 +21,18 @@ uint64_t entryOffset(int n) {
 
 void PreparerFile::openPreparerFile() {
   if (!file_.open(inDirectory(directory_, kPreparerFileName), OpenMode::kReadWrite)) {
-    fatalFileError("1000: Can't open Preparer File: \"%s\"", kPreparerFileName);
+    fatalFileError<FileError::kPreparerOpen>(kPreparerFileName);
   }
 }
 
 bool PreparerFile::GetPrp(int n) {
   entry.slots[preparer::kNumberSlot] = 0;
   if (n >= 1 && n <= kPreparerCount) {
-    if (!file_.isOpen()) fatalFileError("1060: lseek() error %d in GetPrp()", -1);
+    if (!file_.isOpen()) fatalFileError<FileError::kPreparerSeekRead>(-1);
     uint8_t bytes[kPreparerEntrySize];
     ssize_t got = file_.readAt(bytes, sizeof bytes, entryOffset(n));
     if (got != ssize_t(kPreparerEntrySize)) {
-      fatalFileError("1061: Error %d in GetPrp()", static_cast<int>(got));
+      fatalFileError<FileError::kPreparerRead>(static_cast<int>(got));
     }
     for (int s = 0; s < kPreparerSlots; ++s)
       entry.slots[s] = static_cast<Amount>(get32(bytes + 4 * s));
@@ -49,23 +49,23 @@ bool PreparerFile::GetPrp(int n) {
 
 void PreparerFile::PutPrp() {
   if (current < 1 || current > kPreparerCount || !file_.isOpen()) {
-    fatalFileError("1062: lseek() error %d in PutPrp()", -1);
+    fatalFileError<FileError::kPreparerSeekWrite>(-1);
   }
   // The whole file is rewritten through a temporary one: a failed or interrupted write
   // leaves every entry as it was.
   std::vector<uint8_t> bytes(kPreparerCount * kPreparerEntrySize);
   ssize_t got = file_.readAt(bytes.data(), bytes.size(), 0);
-  if (got != ssize_t(bytes.size())) fatalFileError("1063: write() error %d in PutPrp()", -1);
+  if (got != ssize_t(bytes.size())) fatalFileError<FileError::kPreparerWrite>(-1);
   uint8_t* at = bytes.data() + entryOffset(current);
   for (int s = 0; s < kPreparerSlots; ++s) put32(at + 4 * s, static_cast<uint32_t>(entry.slots[s]));
   std::memcpy(at + kSlotBytes, entry.strings.data(), kPreparerStringSize);
   std::string path = inDirectory(directory_, kPreparerFileName);
   if (!writeFileAtomically(path, bytes).empty()) {
-    fatalFileError("1063: write() error %d in PutPrp()", -1);
+    fatalFileError<FileError::kPreparerWrite>(-1);
   }
   // The open descriptor still reads the replaced file; later reads must see the new one.
   if (!file_.open(path, OpenMode::kReadWrite)) {
-    fatalFileError("1000: Can't open Preparer File: \"%s\"", kPreparerFileName);
+    fatalFileError<FileError::kPreparerOpen>(kPreparerFileName);
   }
 }
 

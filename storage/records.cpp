@@ -38,13 +38,13 @@ class StreamReader {
   void nextBlock() {
     Block& block = file_.subRecord;
     BlockNumber link = get16(&block[kSrNextOffset]);
-    if (link == 0 || (link & 0x8000) || link == 1) fatalFileError("1020: U: Insuff sub-rec");
-    if (chain_ + 1 >= kMaxRecordBlocks) fatalFileError("1023: U: Sub-rec seq err");
+    if (link == 0 || (link & 0x8000) || link == 1) fatalFileError<FileError::kChainTooShort>();
+    if (chain_ + 1 >= kMaxRecordBlocks) fatalFileError<FileError::kChainSequence>();
     record_.nextp[++chain_] = link;
     file_.readBlock(link, block);
-    if (block[kSequenceOffset] != sequence_) fatalFileError("1023: U: Sub-rec seq err");
+    if (block[kSequenceOffset] != sequence_) fatalFileError<FileError::kChainSequence>();
     ++sequence_;
-    if (!keyMatches(block, record_.key)) fatalFileError("1024: U: Unequal key");
+    if (!keyMatches(block, record_.key)) fatalFileError<FileError::kChainKey>();
     position_ = kSubRecordDataOffset;
   }
 
@@ -62,7 +62,7 @@ void readSlots(In& in, FormRecord& record) {
     if (code == kStreamEnd) return;
     int slot = code;
     if (code >= kOneByteSlotCodes) slot = in.next() + kOneByteSlotCodes * (code - 249);
-    if (slot >= record.slotCount()) fatalFileError("1015: G: Num SS too large");
+    if (slot >= record.slotCount()) fatalFileError<FileError::kSlotOutOfRange>();
     record.slots[slot] = static_cast<Amount>(in.next32());
   }
 }
@@ -77,10 +77,10 @@ void readStrings(In& in, FormRecord& record) {
     if (b == kStreamEnd) return;
     if (b == kSpaceRun) {
       size_t run = in.next();
-      if (position + run > limit) fatalFileError("1016: Str SS too large");
+      if (position + run > limit) fatalFileError<FileError::kStringOverrun>();
       position += run;  // ClearRec left those positions blank
     } else {
-      if (position >= limit) fatalFileError("1016: Str SS too large");
+      if (position >= limit) fatalFileError<FileError::kStringOverrun>();
       record.strings[position++] = static_cast<char>(b);
     }
   }
@@ -147,7 +147,7 @@ class BytesReader {
  public:
   explicit BytesReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
   uint8_t next() {
-    if (position_ >= bytes_.size()) fatalFileError("1020: U: Insuff sub-rec");
+    if (position_ >= bytes_.size()) fatalFileError<FileError::kChainTooShort>();
     return bytes_[position_++];
   }
   uint32_t next32() {
@@ -199,31 +199,31 @@ bool GetRec(BlockFile& file, FormRecord& record, std::string_view code) {
 
   // The header is never part of a record, and no chain starts beyond the linkable blocks.
   BlockNumber first = entry.block;
-  if (first < 2 || first > kMaxBlockNumber) fatalFileError("1014: Key error in GetRec()");
+  if (first < 2 || first > kMaxBlockNumber) fatalFileError<FileError::kRecordKey>();
   record.nextp[0] = first;
   Block& block = file.subRecord;
   file.readBlock(first, block);
-  if (block[kSequenceOffset] != kFirstSequence) fatalFileError("1013: G: sub-rec seq err");
-  if (!keyMatches(block, record.key)) fatalFileError("1014: Key error in GetRec()");
+  if (block[kSequenceOffset] != kFirstSequence) fatalFileError<FileError::kFirstBlockSequence>();
+  if (!keyMatches(block, record.key)) fatalFileError<FileError::kRecordKey>();
 
   StreamReader in(file, record);
   readSlots(in, record);
   readStrings(in, record);
-  if (get16(&block[kSrNextOffset]) != 0) fatalFileError("1017: G: Final SrNext!=0");
+  if (get16(&block[kSrNextOffset]) != 0) fatalFileError<FileError::kFinalLinkNotZero>();
   record.exists = true;
   return true;
 }
 
 void PutRec(BlockFile& file, FormRecord& record, bool force) {
-  if (!record.loaded) fatalFileError("1030: P: GetRec() not called before PutRec()");
+  if (!record.loaded) fatalFileError<FileError::kPutBeforeGet>();
   if (!force && !record.modified) return;
   record.exists = true;
-  if (record.slotCount() > kMaxSlotCount) fatalFileError("1031: P: Num rec too large");
+  if (record.slotCount() > kMaxSlotCount) fatalFileError<FileError::kRecordTooLarge>();
 
   const std::vector<uint8_t> stream = encodeRecordStream(record);
   const size_t blocks =
       std::max<size_t>(1, (stream.size() + kSubRecordDataSize - 1) / kSubRecordDataSize);
-  if (blocks > size_t(kMaxRecordBlocks)) fatalFileError("1031: P: Num rec too large");
+  if (blocks > size_t(kMaxRecordBlocks)) fatalFileError<FileError::kRecordTooLarge>();
   const bool carriesData = stream.size() > 2;
 
   KeyEntry entry;
@@ -266,15 +266,15 @@ void PutRec(BlockFile& file, FormRecord& record, bool force) {
 }
 
 void EraRec(BlockFile& file, FormRecord& record) {
-  if (!record.loaded) fatalFileError("1051: GetRec() not called before EraRec()");
+  if (!record.loaded) fatalFileError<FileError::kEraseBeforeGet>();
   KeyEntry entry;
   entry.key = record.key;
   if (keySearch(file, entry) != 0) {
-    if (record.nextp[0] != 0) fatalFileError("1052: keyDelete() error EraRec()");
+    if (record.nextp[0] != 0) fatalFileError<FileError::kEraseKeyMissing>();
   } else {
     // Checked before anything is written.
     if (record.nextp[0] != 0 && entry.block != record.nextp[0]) {
-      fatalFileError("1053: Sr.SrNext!=Nextp[0] in EraRec()");
+      fatalFileError<FileError::kEraseChainMismatch>();
     }
     std::vector<BlockNumber> old = storedChain(file, entry);
     keyDelete(file, entry);
