@@ -4,10 +4,18 @@
 // while the order blank runs), or is the screen record as it is when no file is bound.
 #pragma once
 
+#include "print/print_forms.h"
 #include "print/print_job.h"
 
 namespace corv {
 
 void prepareOrderBlank(PrintJob& job);
+
+// The order blank's print-form row.
+inline constexpr PrintFormRow kOrderBlankPrintRows[] = {
+    {print_row::kOrderBlank,
+     {FormId::kOrderBlank, prepareOrderBlank, "order_blank", nullptr, kNoInstances, 0,
+      "Order blank"}},
+};
 
 }  // namespace corv

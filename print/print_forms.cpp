@@ -1,5 +1,8 @@
 #include "print/print_forms.h"
 
+#include "forms/schedule_c.h"
+#include "forms/schedule_se.h"
+#include "model/form_id.h"
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
 #include "print/order_blank_print.h"
@@ -17,103 +20,162 @@ namespace corv {
 namespace {
 
 using namespace print_flag;
-using namespace print_instance;
+using namespace print_row;
 using instance_flag::kGroupByThree;
 using instance_flag::kLetters;
 using instance_flag::kTaxpayerSpouse;
 
 constexpr uint8_t kCalc = kNeedsCalculation;
-constexpr uint8_t kPage1040 = kNeedsCalculation | kForm1040Page;
 constexpr int kNone = kNoInstances;
 
 constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
-    {"C010", kLetters},
-    {"W090", kLetters},
-    {"E010", kLetters | kGroupByThree},
-    {"F010", kLetters},
-    {"S010", kTaxpayerSpouse},
-    {"2106A", kTaxpayerSpouse},
-    {"4137A", kTaxpayerSpouse},
-    {"4562A", kLetters},
-    {"8606A", kTaxpayerSpouse},
+    {kScheduleCCode, kLetters},
+    {coming_code::kSupplemental, kLetters},
+    {coming_code::kScheduleE, kLetters | kGroupByThree},
+    {coming_code::kScheduleF, kLetters},
+    {kScheduleSECode, kTaxpayerSpouse},
+    {coming_code::kForm2106, kTaxpayerSpouse},
+    {coming_code::kForm4137, kTaxpayerSpouse},
+    {coming_code::kForm4562, kLetters},
+    {coming_code::kForm8606, kTaxpayerSpouse},
 }};
 
-// Rows whose routine is null are filled in as each form's printout is written.
-constexpr std::array<PrintForm, print_row::kCount> kPrintForms = {{
-    {prepareOrderBlank, "order_blank", nullptr, kNone, 0, "Order blank"},
-    {prepareForm1040Page1, "form1040_page1", "01040", kNone, kPage1040, "Form 1040, page 1"},
-    {prepareForm1040Page2, "form1040_page2", "11040", kNone, kPage1040, "Form 1040, page 2"},
-    {prepareScheduleA, "schedule_a", nullptr, kNone, kCalc, "Schedule A"},
-    {prepareScheduleB, "schedule_b", nullptr, kNone, kCalc, "Schedule B"},
-    {prepareScheduleCPage1, "schedule_c_page1", nullptr, kScheduleC, 0, "Schedule C, page 1"},
-    {prepareScheduleCPage2, "schedule_c_page2", nullptr, kScheduleC, 0, "Schedule C, page 2"},
-    {prepareScheduleDPage1, "schedule_d_page1", nullptr, kNone, kCalc, "Schedule D, page 1"},
-    {prepareScheduleDPage2, "schedule_d_page2", nullptr, kNone, kCalc, "Schedule D, page 2"},
-    {nullptr, "schedule_e_page1", nullptr, kScheduleE, 0, "Schedule E, page 1"},
-    {nullptr, "schedule_e_page2", nullptr, kNone, 0, "Schedule E, page 2"},
-    {nullptr, "schedule_f_page1", nullptr, kScheduleF, 0, "Schedule F, page 1"},
-    {nullptr, "schedule_f_page2", nullptr, kScheduleF, 0, "Schedule F, page 2"},
-    {nullptr, "schedule_r_page1", nullptr, kNone, kCalc, "Schedule R, page 1"},
-    {nullptr, "schedule_r_page2", nullptr, kNone, kCalc, "Schedule R, page 2"},
-    {prepareScheduleSE, "schedule_se", nullptr, kScheduleSE, kCalc, "Schedule SE"},
-    {nullptr, "form2106_page1", nullptr, kForm2106, 0, "Form 2106, page 1"},
-    {nullptr, "form2106_page2", nullptr, kForm2106, 0, "Form 2106, page 2"},
-    {nullptr, "form2119", nullptr, kNone, kCalc, "Form 2119"},
-    {nullptr, "form2210_page1", nullptr, kNone, kCalc, "Form 2210, page 1"},
-    {nullptr, "form2210_page2", nullptr, kNone, kCalc, "Form 2210, page 2"},
-    {nullptr, "form2441_page1", nullptr, kNone, kCalc, "Form 2441, page 1"},
-    {nullptr, "form2441_page2", nullptr, kNone, kCalc, "Form 2441, page 2"},
-    {nullptr, "form3903", nullptr, kNone, 0, "Form 3903"},
-    {nullptr, "form4137", nullptr, kForm4137, kCalc, "Form 4137"},
-    {nullptr, "form4562_page1", nullptr, kForm4562, 0, "Form 4562, page 1"},
-    {nullptr, "form4562_page2", nullptr, kForm4562, 0, "Form 4562, page 2"},
-    {nullptr, "form6251", nullptr, kNone, kCalc, "Form 6251"},
-    {nullptr, "form8606", nullptr, kForm8606, kCalc, "Form 8606"},
-    {nullptr, "form8615", nullptr, kNone, kCalc, "Form 8615"},
-    {prepareW2Worksheet, "w2_worksheet", nullptr, kNone, kCalc,
-     "Wage information reportable by W-2"},
-    {prepareOtherIncome, "other_income", nullptr, kNone, 0, "Schedule of other income"},
-    {prepareScheduleEicPage1, "schedule_eic_page1", nullptr, kNone, kCalc, "Schedule EIC, page 1"},
-    {prepareScheduleEicPage2, "schedule_eic_page2", nullptr, kNone, kCalc, "Schedule EIC, page 2"},
-    {nullptr, "pensions_worksheet", nullptr, kNone, 0, "Taxable part of pensions"},
-    {nullptr, "social_security_worksheet", nullptr, kNone, kCalc, "Social security benefits"},
-    {nullptr, "ira_worksheet", nullptr, kNone, kCalc, "IRA contributions"},
-    {nullptr, "supplemental_schedule", nullptr, kSupplemental, 0, "Supplemental schedule"},
-    {nullptr, "estimated_tax_worksheet", nullptr, kNone, 0, "Estimated taxes for 1993"},
-    {nullptr, "client_invoice", nullptr, kNone, 0, "Client invoice"},
-    {prepareExceptionReport, "exception_report", nullptr, kNone, kCalc, "Exception report"},
-}};
+// The rows of the forms still to come: each moves to its form's print/ header, with its
+// preparation routine, when the form's printout is written.
+constexpr PrintFormRow kRowsToCome[] = {
+    {kScheduleEPage1,
+     {FormId::kScheduleE, nullptr, "schedule_e_page1", nullptr, print_instance::kScheduleE, 0,
+      "Schedule E, page 1"}},
+    {kScheduleEPage2,
+     {FormId::kScheduleE, nullptr, "schedule_e_page2", nullptr, kNone, 0, "Schedule E, page 2"}},
+    {kScheduleFPage1,
+     {FormId::kScheduleF, nullptr, "schedule_f_page1", nullptr, print_instance::kScheduleF, 0,
+      "Schedule F, page 1"}},
+    {kScheduleFPage2,
+     {FormId::kScheduleF, nullptr, "schedule_f_page2", nullptr, print_instance::kScheduleF, 0,
+      "Schedule F, page 2"}},
+    {kScheduleRPage1,
+     {FormId::kScheduleR, nullptr, "schedule_r_page1", nullptr, kNone, kCalc,
+      "Schedule R, page 1"}},
+    {kScheduleRPage2,
+     {FormId::kScheduleR, nullptr, "schedule_r_page2", nullptr, kNone, kCalc,
+      "Schedule R, page 2"}},
+    {kForm2106Page1,
+     {FormId::kForm2106, nullptr, "form2106_page1", nullptr, print_instance::kForm2106, 0,
+      "Form 2106, page 1"}},
+    {kForm2106Page2,
+     {FormId::kForm2106, nullptr, "form2106_page2", nullptr, print_instance::kForm2106, 0,
+      "Form 2106, page 2"}},
+    {kForm2119, {FormId::kForm2119, nullptr, "form2119", nullptr, kNone, kCalc, "Form 2119"}},
+    {kForm2210Page1,
+     {FormId::kForm2210, nullptr, "form2210_page1", nullptr, kNone, kCalc, "Form 2210, page 1"}},
+    {kForm2210Page2,
+     {FormId::kForm2210, nullptr, "form2210_page2", nullptr, kNone, kCalc, "Form 2210, page 2"}},
+    {kForm2441Page1,
+     {FormId::kForm2441, nullptr, "form2441_page1", nullptr, kNone, kCalc, "Form 2441, page 1"}},
+    {kForm2441Page2,
+     {FormId::kForm2441, nullptr, "form2441_page2", nullptr, kNone, kCalc, "Form 2441, page 2"}},
+    {kForm3903, {FormId::kForm3903, nullptr, "form3903", nullptr, kNone, 0, "Form 3903"}},
+    {kForm4137,
+     {FormId::kForm4137, nullptr, "form4137", nullptr, print_instance::kForm4137, kCalc,
+      "Form 4137"}},
+    {kForm4562Page1,
+     {FormId::kForm4562, nullptr, "form4562_page1", nullptr, print_instance::kForm4562, 0,
+      "Form 4562, page 1"}},
+    {kForm4562Page2,
+     {FormId::kForm4562, nullptr, "form4562_page2", nullptr, print_instance::kForm4562, 0,
+      "Form 4562, page 2"}},
+    {kForm6251, {FormId::kForm6251, nullptr, "form6251", nullptr, kNone, kCalc, "Form 6251"}},
+    {kForm8606,
+     {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
+      "Form 8606"}},
+    {kForm8615, {FormId::kForm8615, nullptr, "form8615", nullptr, kNone, kCalc, "Form 8615"}},
+    {kPensions,
+     {FormId::kPensions, nullptr, "pensions_worksheet", nullptr, kNone, 0,
+      "Taxable part of pensions"}},
+    {kSocialSecurity,
+     {FormId::kSocialSecurity, nullptr, "social_security_worksheet", nullptr, kNone, kCalc,
+      "Social security benefits"}},
+    {kIra, {FormId::kIra, nullptr, "ira_worksheet", nullptr, kNone, kCalc, "IRA contributions"}},
+    {kSupplemental,
+     {FormId::kSupplemental, nullptr, "supplemental_schedule", nullptr,
+      print_instance::kSupplemental, 0, "Supplemental schedule"}},
+    {kEstimatedTax,
+     {FormId::kEstimatedTax, nullptr, "estimated_tax_worksheet", nullptr, kNone, 0,
+      "Estimated taxes for 1993"}},
+    {kClientInvoice,
+     {FormId::kInvoice, nullptr, "client_invoice", nullptr, kNone, 0, "Client invoice"}},
+};
 
-constexpr int kOrderBlankRows[] = {0};
-constexpr int kForm1040Rows[] = {1, 2};
-constexpr int kScheduleARows[] = {3};
-constexpr int kScheduleBRows[] = {4};
-constexpr int kScheduleCRows[] = {5, 6};
-constexpr int kScheduleDRows[] = {7, 8};
-constexpr int kScheduleERows[] = {9, 10};
-constexpr int kScheduleFRows[] = {11, 12};
-constexpr int kScheduleRRows[] = {13, 14};
-constexpr int kScheduleSERows[] = {15};
-constexpr int kForm2106Rows[] = {16, 17};
-constexpr int kForm2119Rows[] = {18};
-constexpr int kForm2210Rows[] = {19, 20};
-constexpr int kForm2441Rows[] = {21, 22};
-constexpr int kForm3903Rows[] = {23};
-constexpr int kForm4137Rows[] = {24};
-constexpr int kForm4562Rows[] = {25, 26};
-constexpr int kForm6251Rows[] = {27};
-constexpr int kForm8606Rows[] = {28};
-constexpr int kForm8615Rows[] = {29};
-constexpr int kW2Rows[] = {30};
-constexpr int kOtherIncomeRows[] = {31};
-constexpr int kEicRows[] = {32, 33};
-constexpr int kPensionsRows[] = {34};
-constexpr int kSocialSecurityRows[] = {35};
-constexpr int kIraRows[] = {36};
-constexpr int kInvoiceRows[] = {39};
-constexpr int kEstimatedTaxRows[] = {38};
-constexpr int kSupplementalRows[] = {37};
-constexpr int kCalculationRows[] = {40};
+// Every form's print side: the table takes each row at the position the row names.
+constexpr std::span<const PrintFormRow> kPrintSides[] = {
+    kOrderBlankPrintRows,  kForm1040PrintRows,    kScheduleAPrintRows,       kScheduleBPrintRows,
+    kScheduleCPrintRows,   kScheduleDPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,
+    kOtherIncomePrintRows, kScheduleEicPrintRows, kExceptionReportPrintRows, kRowsToCome,
+};
+
+// Each position of the table is taken by exactly one row.
+constexpr bool eachRowOnce() {
+  std::array<int, kCount> taken{};
+  for (std::span<const PrintFormRow> side : kPrintSides) {
+    for (const PrintFormRow& r : side) {
+      if (r.row < 0 || r.row >= kCount || taken[r.row]++ != 0) return false;
+    }
+  }
+  for (int n : taken) {
+    if (n != 1) return false;
+  }
+  return true;
+}
+static_assert(eachRowOnce());
+
+constexpr std::array<PrintForm, kCount> kPrintForms = [] {
+  std::array<PrintForm, kCount> table{};
+  for (std::span<const PrintFormRow> side : kPrintSides) {
+    for (const PrintFormRow& r : side) table[r.row] = r.print;
+  }
+  return table;
+}();
+
+// A row prints nothing only while its form is still to come.
+constexpr bool routinesMatchForms() {
+  for (const PrintForm& f : kPrintForms) {
+    if ((f.preparation == nullptr) != isFormToCome(f.form)) return false;
+  }
+  return true;
+}
+static_assert(routinesMatchForms());
+
+constexpr int kOrderBlankRows[] = {kOrderBlank};
+constexpr int kForm1040Rows[] = {kForm1040Page1, kForm1040Page2};
+constexpr int kScheduleARows[] = {kScheduleA};
+constexpr int kScheduleBRows[] = {kScheduleB};
+constexpr int kScheduleCRows[] = {kScheduleCPage1, kScheduleCPage2};
+constexpr int kScheduleDRows[] = {kScheduleDPage1, kScheduleDPage2};
+constexpr int kScheduleERows[] = {kScheduleEPage1, kScheduleEPage2};
+constexpr int kScheduleFRows[] = {kScheduleFPage1, kScheduleFPage2};
+constexpr int kScheduleRRows[] = {kScheduleRPage1, kScheduleRPage2};
+constexpr int kScheduleSERows[] = {kScheduleSE};
+constexpr int kForm2106Rows[] = {kForm2106Page1, kForm2106Page2};
+constexpr int kForm2119Rows[] = {kForm2119};
+constexpr int kForm2210Rows[] = {kForm2210Page1, kForm2210Page2};
+constexpr int kForm2441Rows[] = {kForm2441Page1, kForm2441Page2};
+constexpr int kForm3903Rows[] = {kForm3903};
+constexpr int kForm4137Rows[] = {kForm4137};
+constexpr int kForm4562Rows[] = {kForm4562Page1, kForm4562Page2};
+constexpr int kForm6251Rows[] = {kForm6251};
+constexpr int kForm8606Rows[] = {kForm8606};
+constexpr int kForm8615Rows[] = {kForm8615};
+constexpr int kW2Rows[] = {kW2Worksheet};
+constexpr int kOtherIncomeRows[] = {kOtherIncome};
+constexpr int kEicRows[] = {kScheduleEicPage1, kScheduleEicPage2};
+constexpr int kPensionsRows[] = {kPensions};
+constexpr int kSocialSecurityRows[] = {kSocialSecurity};
+constexpr int kIraRows[] = {kIra};
+constexpr int kInvoiceRows[] = {kClientInvoice};
+constexpr int kEstimatedTaxRows[] = {kEstimatedTax};
+constexpr int kSupplementalRows[] = {kSupplemental};
+constexpr int kCalculationRows[] = {kExceptionReport};
 
 // The names are the print groups of the screen catalogue.
 constexpr ScreenGroup kScreenGroups[] = {
@@ -152,14 +214,22 @@ constexpr ScreenGroup kScreenGroups[] = {
 // The official attachment sequence of the schedules and forms, then the worksheets, the
 // supplemental schedule, the estimated tax worksheet, the client invoice and the
 // exception report.
-constexpr int kFullReturnRows[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                   15, 18, 21, 22, 24, 27, 29, 32, 33, 19, 20, 28, 16, 17,
-                                   23, 25, 26, 30, 31, 34, 35, 36, 37, 38, 39, 40};
+constexpr int kFullReturnRows[] = {
+    kForm1040Page1,  kForm1040Page2,    kScheduleA,        kScheduleB,
+    kScheduleCPage1, kScheduleCPage2,   kScheduleDPage1,   kScheduleDPage2,
+    kScheduleEPage1, kScheduleEPage2,   kScheduleFPage1,   kScheduleFPage2,
+    kScheduleRPage1, kScheduleRPage2,   kScheduleSE,       kForm2119,
+    kForm2441Page1,  kForm2441Page2,    kForm4137,         kForm6251,
+    kForm8615,       kScheduleEicPage1, kScheduleEicPage2, kForm2210Page1,
+    kForm2210Page2,  kForm8606,         kForm2106Page1,    kForm2106Page2,
+    kForm3903,       kForm4562Page1,    kForm4562Page2,    kW2Worksheet,
+    kOtherIncome,    kPensions,         kSocialSecurity,   kIra,
+    kSupplemental,   kEstimatedTax,     kClientInvoice,    kExceptionReport};
 // The graphic, official-form and proof lists hold the same two pages; the list itself
 // decides how they come out.
-constexpr int kGraphicRows[] = {1, 2};
-constexpr int kOfficialRows[] = {1, 2};
-constexpr int kProofRows[] = {1, 2};
+constexpr int kGraphicRows[] = {kForm1040Page1, kForm1040Page2};
+constexpr int kOfficialRows[] = {kForm1040Page1, kForm1040Page2};
+constexpr int kProofRows[] = {kForm1040Page1, kForm1040Page2};
 
 }  // namespace
 
@@ -167,7 +237,7 @@ std::span<const PrintInstance, kPrintInstanceCount> printInstances() {
   return kPrintInstances;
 }
 
-std::span<const PrintForm, print_row::kCount> printForms() {
+std::span<const PrintForm, kCount> printForms() {
   return kPrintForms;
 }
 

@@ -6,8 +6,9 @@
 // the full-return list in the order of a complete printed return, and the three Form 1040
 // lists of the Print menu.
 //
-// A row whose preparation routine is null, or whose layout is not stored, prints nothing:
-// each form fills in its row when its printout is written.
+// Each form's print/ header declares its rows (PrintFormRow) keyed by its FormId, and the
+// table is assembled from them; the rows of the forms still to come have no preparation
+// routine and print nothing until their form's print side is written.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <span>
 #include <string_view>
 
+#include "model/form_id.h"
 #include "print/print_job.h"
 
 namespace corv {
@@ -28,6 +30,7 @@ inline constexpr uint8_t kForm1040Page = 0x02;
 inline constexpr int kNoInstances = -1;
 
 struct PrintForm {
+  FormId form;                     // the form whose print side declares the row
   PreparationRoutine preparation;  // null: nothing to print yet
   std::string_view layout;         // the stored layout's name (print/layouts.h)
   const char* pageCode;            // "01040" / "11040" on the Form 1040 pages, else null
@@ -81,6 +84,13 @@ inline constexpr int kClientInvoice = 39;
 inline constexpr int kExceptionReport = 40;
 inline constexpr int kCount = 41;
 }  // namespace print_row
+
+// A print-form row as the form's print/ header declares it, with the table position it
+// takes (a print_row constant).
+struct PrintFormRow {
+  int row;
+  PrintForm print;
+};
 
 // Flags of a print instance entry.
 namespace instance_flag {

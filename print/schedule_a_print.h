@@ -4,10 +4,18 @@
 // when there are some.
 #pragma once
 
+#include "print/print_forms.h"
 #include "print/print_job.h"
 
 namespace corv {
 
 void prepareScheduleA(PrintJob& job);
+
+// Schedule A's print-form row.
+inline constexpr PrintFormRow kScheduleAPrintRows[] = {
+    {print_row::kScheduleA,
+     {FormId::kScheduleA, prepareScheduleA, "schedule_a", nullptr, kNoInstances,
+      print_flag::kNeedsCalculation, "Schedule A"}},
+};
 
 }  // namespace corv

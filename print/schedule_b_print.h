@@ -4,10 +4,18 @@
 // prints only when there is some; the Part III answers print as YES or NO.
 #pragma once
 
+#include "print/print_forms.h"
 #include "print/print_job.h"
 
 namespace corv {
 
 void prepareScheduleB(PrintJob& job);
+
+// Schedule B's print-form row.
+inline constexpr PrintFormRow kScheduleBPrintRows[] = {
+    {print_row::kScheduleB,
+     {FormId::kScheduleB, prepareScheduleB, "schedule_b", nullptr, kNoInstances,
+      print_flag::kNeedsCalculation, "Schedule B"}},
+};
 
 }  // namespace corv

@@ -6,11 +6,22 @@
 // empty form.
 #pragma once
 
+#include "print/print_forms.h"
 #include "print/print_job.h"
 
 namespace corv {
 
 void prepareScheduleCPage1(PrintJob& job);
 void prepareScheduleCPage2(PrintJob& job);
+
+// Schedule C's print-form rows, one pair per business.
+inline constexpr PrintFormRow kScheduleCPrintRows[] = {
+    {print_row::kScheduleCPage1,
+     {FormId::kScheduleC, prepareScheduleCPage1, "schedule_c_page1", nullptr,
+      print_instance::kScheduleC, 0, "Schedule C, page 1"}},
+    {print_row::kScheduleCPage2,
+     {FormId::kScheduleC, prepareScheduleCPage2, "schedule_c_page2", nullptr,
+      print_instance::kScheduleC, 0, "Schedule C, page 2"}},
+};
 
 }  // namespace corv

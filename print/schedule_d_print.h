@@ -4,11 +4,22 @@
 // the installment election and the bartering reconciliation from the record of page 2.
 #pragma once
 
+#include "print/print_forms.h"
 #include "print/print_job.h"
 
 namespace corv {
 
 void prepareScheduleDPage1(PrintJob& job);
 void prepareScheduleDPage2(PrintJob& job);
+
+// Schedule D's print-form rows: its two pages.
+inline constexpr PrintFormRow kScheduleDPrintRows[] = {
+    {print_row::kScheduleDPage1,
+     {FormId::kScheduleD, prepareScheduleDPage1, "schedule_d_page1", nullptr, kNoInstances,
+      print_flag::kNeedsCalculation, "Schedule D, page 1"}},
+    {print_row::kScheduleDPage2,
+     {FormId::kScheduleD, prepareScheduleDPage2, "schedule_d_page2", nullptr, kNoInstances,
+      print_flag::kNeedsCalculation, "Schedule D, page 2"}},
+};
 
 }  // namespace corv

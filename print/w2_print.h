@@ -4,10 +4,18 @@
 // without W-2s prints nothing.
 #pragma once
 
+#include "print/print_forms.h"
 #include "print/print_job.h"
 
 namespace corv {
 
 void prepareW2Worksheet(PrintJob& job);
+
+// The W-2 worksheet's print-form row.
+inline constexpr PrintFormRow kW2PrintRows[] = {
+    {print_row::kW2Worksheet,
+     {FormId::kW2, prepareW2Worksheet, "w2_worksheet", nullptr, kNoInstances,
+      print_flag::kNeedsCalculation, "Wage information reportable by W-2"}},
+};
 
 }  // namespace corv

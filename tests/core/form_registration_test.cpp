@@ -9,6 +9,7 @@
 #include "forms/form_modules.h"
 #include "model/catalogue_table.h"
 #include "model/form_id.h"
+#include "print/print_forms.h"
 #include "setup/order_blank.h"
 #include "tests/core/program_fixture.h"
 
@@ -60,6 +61,26 @@ TEST(FormRegistration, AModuleOwnsTheRecordCodesOfItsCatalogueRows) {
       owned = owned || (!code.empty() && code == row.recordCode);
     EXPECT_TRUE(owned) << row.name << " " << row.recordCode;
   }
+}
+
+// The exception report is printed from the calculation's own record, not a form's module.
+TEST(FormRegistration, EveryPrintRowBelongsToAWrittenFormOrOneToCome) {
+  for (int row = 0; row < print_row::kCount; ++row) {
+    const PrintForm& p = printForms()[row];
+    SCOPED_TRACE(std::string(p.title));
+    ASSERT_NE(p.form, FormId::kNone);
+    if (isFormToCome(p.form)) {
+      EXPECT_EQ(p.preparation, nullptr);
+    } else {
+      EXPECT_NE(p.preparation, nullptr);
+      EXPECT_TRUE(p.form == FormId::kExceptionReport || p.form == FormId::kOrderBlank ||
+                  formModule(p.form) != nullptr);
+    }
+  }
+  // The Form 1040 lists name the two pages by their rows.
+  EXPECT_EQ(printForms()[print_row::kForm1040Page1].layout, "form1040_page1");
+  EXPECT_EQ(printForms()[print_row::kForm1040Page2].layout, "form1040_page2");
+  EXPECT_EQ(printForms()[print_row::kExceptionReport].layout, "exception_report");
 }
 
 }  // namespace
