@@ -15,6 +15,7 @@
 #include "console/menu.h"
 #include "core/catalogue.h"
 #include "forms/form_env.h"
+#include "forms/taxpayer_record.h"
 #include "model/form_record.h"
 #include "platform/backend.h"
 #include "platform/screen_model.h"
@@ -43,8 +44,7 @@ struct OpenReturn {
   std::unique_ptr<RecordStore> store;
 };
 
-// Calc mark: position 413 of the taxpayer record's string area.
-inline constexpr int kCalcMarkPosition = 413;
+inline constexpr int kCalcMarkPosition = tpos::kCalcMark;
 
 struct Program {
   // directory: the working directory of the returns and side files ("" = current).
@@ -61,7 +61,7 @@ struct Program {
   // The setup screens' own buffer: print runs and the calculation load forms into the
   // screen and work records, and a menu command run from a setup screen must not change
   // what that screen writes back into TOPTN.DAT or TPREP.DAT.
-  FormRecord setupRecord{130, 769, true};
+  FormRecord setupRecord{kFormGeometry, true};
   OpenReturn ret{directory};
   Options options = defaultOptions();
   PreparerFile preparers{directory};

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/program.h"
+#include "forms/taxpayer_record.h"
 
 namespace corv {
 
@@ -30,8 +31,8 @@ void saveTaxpayerIfChanged(Program& p);
 // Row 2: the current name padded to 9, two spaces, the taxpayer's name (45 characters).
 void drawBanner(Program& p);
 
-inline constexpr const char* kTaxpayerCode = "0010";
-inline constexpr int kTaxpayerNamePosition = 31;
-inline constexpr int kTaxpayerNameWidth = 45;
+inline constexpr const char* kTaxpayerCode = kTaxpayerRecordCode;
+inline constexpr int kTaxpayerNamePosition = tpos::kName;
+inline constexpr int kTaxpayerNameWidth = tpos::kNameWidth;
 
 }  // namespace corv

@@ -8,9 +8,9 @@
 // next one (kSpouse further on).
 #pragma once
 
-namespace corv {
+#include "model/record_geometry.h"
 
-inline constexpr char kTaxpayerRecordCode[] = "0010";
+namespace corv {
 
 // Offset of the spouse's slot in a T/S pair, and the selectors of taxpayer/spouse forms.
 inline constexpr int kSpouse = 1;
@@ -24,7 +24,7 @@ inline constexpr int kFilingStatus = 10;  // 1-5, 0 while no valid status is ent
 // Carry slots: the first and last slot of the area the taxpayer record's changes are
 // tracked over.
 inline constexpr int kFirstTracked = 10;
-inline constexpr int kLastTracked = 309;
+inline constexpr int kLastTracked = kTaxpayerGeometry.slots - 1;
 
 inline constexpr int kWages = 12;                    // T/S: W-2 wages + Form 2106 + Form 4137 tips
 inline constexpr int kChurchIncome = 14;             // T/S
@@ -141,7 +141,7 @@ inline constexpr unsigned kForm6251 = 1u << 24;
 inline constexpr unsigned kForm8606 = 1u << 28;
 }  // namespace present
 
-// Positions of the taxpayer string area.
+// Positions of the taxpayer string area, from 1 as in every record.
 namespace tpos {
 // Entry fields of the taxpayer screen.
 inline constexpr int kCampaignYou = 7;
@@ -177,7 +177,7 @@ inline constexpr int kLine22Description = 482, kLine22DescriptionWidth = 21;
 
 // The first and last position the taxpayer record's changes are tracked over.
 inline constexpr int kFirstTracked = 413;
-inline constexpr int kLastTracked = 512;
+inline constexpr int kLastTracked = kTaxpayerGeometry.stringSize - 1;
 }  // namespace tpos
 
 // Status characters' values.

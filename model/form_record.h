@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/record_geometry.h"
+
 namespace corv {
 
 using Amount = int32_t;
@@ -16,6 +18,8 @@ using Amount = int32_t;
 inline constexpr int kMaxChainBlocks = 30;
 
 struct FormRecord {
+  FormRecord(RecordGeometry geometry, bool withSnapshots)
+      : FormRecord(geometry.slots, geometry.stringSize, withSnapshots) {}
   FormRecord(int slotCount, int stringSize, bool withSnapshots)
       : slots(slotCount, 0), strings(stringSize, ' '), hasSnapshots(withSnapshots) {
     strings.back() = '\0';
@@ -72,10 +76,10 @@ struct FormRecord {
 
 // The four fixed record buffers.
 struct RecordBuffers {
-  FormRecord taxpayer{310, 513, false};
-  FormRecord screen{130, 769, true};
-  FormRecord work2{130, 769, true};
-  FormRecord work3{130, 769, true};
+  FormRecord taxpayer{kTaxpayerGeometry, false};
+  FormRecord screen{kFormGeometry, true};
+  FormRecord work2{kFormGeometry, true};
+  FormRecord work3{kFormGeometry, true};
 };
 
 }  // namespace corv

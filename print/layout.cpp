@@ -12,10 +12,6 @@ namespace corv {
 
 namespace {
 
-// Offsets of the b and B bindings into the taxpayer record.
-constexpr int kStatusCharactersOffset = 412;
-constexpr int kTaxpayerSlotsFrom = 10;
-
 [[noreturn]] void undefinedVariable(const char* kind, uint8_t letter) {
   char message[64];
   std::snprintf(message, sizeof message, "Undefined %s Variable: %c", kind, letter);

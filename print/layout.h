@@ -97,9 +97,9 @@ class LayoutBindings {
   std::array<Entry, 26> slots_{};
 };
 
-// The bindings of the program: a/A the taxpayer record, b/B its status characters from
-// offset 412 and its slots from slot 10, d/D the current preparer entry, f/F the screen
-// record, g/G and h/H the two work records, n PrintHeading, w/W PrintText/PrintAmounts.
+// The bindings of the program: a/A the taxpayer record, b/B its status characters and its
+// carry slots (kStatusCharactersOffset, kTaxpayerSlotsFrom), d/D the current preparer entry, f/F
+// the screen record, g/G and h/H the two work records, n PrintHeading, w/W PrintText/PrintAmounts.
 LayoutBindings standardBindings(const RecordBuffers& records, const FormRecord& preparer,
                                 const PrintScratch& scratch);
 

@@ -25,6 +25,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "forms/taxpayer_record.h"
+#include "model/record_geometry.h"
+#include "storage/preparer_file.h"
+
 namespace corv {
 
 namespace layout_code {
@@ -59,6 +63,12 @@ inline constexpr int kPrintHeadingSize = 76;   // 'n': PrintHeading
 inline constexpr int kHeadingSsnOffset = 10, kHeadingSsnWidth = 11;
 inline constexpr int kHeadingNameOffset = 21, kHeadingNameWidth = 55;
 
+// Where the b and B bindings start in the taxpayer record: b at the status characters
+// (a 0-based offset into the string area, which the record numbers from 1), B at the carry
+// slots.
+inline constexpr int kStatusCharactersOffset = tpos::kFirstTracked - 1;
+inline constexpr int kTaxpayerSlotsFrom = tslot::kFirstTracked;
+
 // The size of the area each letter is bound to: characters for a lower-case letter, slots
 // for an upper-case one. The interpreter checks against the areas it is actually given;
 // the compiler checks against this table, so both reject a reference that leaves its
@@ -70,18 +80,20 @@ struct LayoutBinding {
 };
 
 inline constexpr LayoutBinding kLayoutBindings[] = {
-    {'a', 513, "string area of the taxpayer record"},
-    {'A', 310, "slots of the taxpayer record"},
-    {'b', 513 - 412, "taxpayer record string area from offset 412 (status characters)"},
-    {'B', 310 - 10, "taxpayer record slots from slot 10"},
-    {'d', 176, "string area of the current preparer entry"},
-    {'D', 4, "slots of the current preparer entry"},
-    {'f', 769, "string area of the screen record"},
-    {'F', 130, "slots of the screen record"},
-    {'g', 769, "string area of the second work record"},
-    {'G', 130, "slots of the second work record"},
-    {'h', 769, "string area of the third work record"},
-    {'H', 130, "slots of the third work record"},
+    {'a', kTaxpayerGeometry.stringSize, "string area of the taxpayer record"},
+    {'A', kTaxpayerGeometry.slots, "slots of the taxpayer record"},
+    {'b', kTaxpayerGeometry.stringSize - kStatusCharactersOffset,
+     "taxpayer record string area from its status characters"},
+    {'B', kTaxpayerGeometry.slots - kTaxpayerSlotsFrom,
+     "taxpayer record slots from its carry slots"},
+    {'d', kPreparerStringSize, "string area of the current preparer entry"},
+    {'D', kPreparerSlots, "slots of the current preparer entry"},
+    {'f', kFormGeometry.stringSize, "string area of the screen record"},
+    {'F', kFormGeometry.slots, "slots of the screen record"},
+    {'g', kFormGeometry.stringSize, "string area of the second work record"},
+    {'G', kFormGeometry.slots, "slots of the second work record"},
+    {'h', kFormGeometry.stringSize, "string area of the third work record"},
+    {'H', kFormGeometry.slots, "slots of the third work record"},
     {'n', kPrintHeadingSize, "PrintHeading (owner's number at 10, name at 21)"},
     {'w', kPrintTextSize, "PrintText"},
     {'W', kPrintAmountCount, "PrintAmounts"},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/catalogue_table.h"
 #include "model/form_record.h"
 #include "screens/field_entry.h"
 #include "screens/screen_text.h"
@@ -63,7 +64,7 @@ struct History {
 
 struct ScreenContext {
   int screenIndex = 0;
-  int lastScreenIndex = 110;
+  int lastScreenIndex = kCatalogueSize - 1;
   const CatalogueEntry* entry = nullptr;
   std::array<char, 6> key{' ', ' ', ' ', ' ', ' ', ' '};
   char selector = ' ';

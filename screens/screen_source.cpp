@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "model/record_geometry.h"
+
 namespace corv {
 
 namespace {
@@ -14,15 +16,6 @@ constexpr int kHeadingRow = 1;          // beside the version text, left of the 
 constexpr int kHeadingLastColumn = 67;  // the record indicators start at column 68
 constexpr int kFirstFieldRow = 3;
 constexpr int kLastFieldRow = 22;
-
-// Record capacities: the screen record, and the taxpayer record "0010" the taxpayer
-// screen edits directly. String sizes include the final NUL, so the last usable position
-// is one less.
-constexpr int kScreenRecordSlots = 130;
-constexpr int kScreenRecordStrings = 769;
-constexpr int kTaxpayerSlots = 310;
-constexpr int kTaxpayerStrings = 513;
-constexpr std::string_view kTaxpayerRecord = "0010";
 
 // Limits of the descriptor's bit fields.
 constexpr int kMaxDescriptorColumn = 127;
@@ -379,9 +372,12 @@ class SourceChecker {
  public:
   SourceChecker(const ScreenSource& source, const CatalogueRow& row, Diagnostics& diagnostics)
       : source_(source), row_(row), diagnostics_(diagnostics) {
-    bool taxpayer = row.recordCode == kTaxpayerRecord;
-    slots_ = taxpayer ? kTaxpayerSlots : kScreenRecordSlots;
-    strings_ = taxpayer ? kTaxpayerStrings : kScreenRecordStrings;
+    // The taxpayer screen edits the taxpayer record directly; every other screen the
+    // screen record.
+    const RecordGeometry geometry =
+        row.recordCode == std::string_view(kTaxpayerRecordCode) ? kTaxpayerGeometry : kFormGeometry;
+    slots_ = geometry.slots;
+    strings_ = geometry.stringSize;
   }
 
   void check() {

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "model/record_geometry.h"
 #include "platform/fatal_error.h"
 #include "storage/crc16.h"
 #include "storage/key_index.h"
@@ -24,8 +25,9 @@ std::string quoted(const std::string& key) {
 }  // namespace
 
 FormRecord recordBufferFor(const std::string& key) {
-  if (key == "0010  ") return FormRecord(310, 513, false);
-  return FormRecord(130, 769, false);
+  std::string taxpayerKey(kKeySize, ' ');
+  taxpayerKey.replace(0, std::strlen(kTaxpayerRecordCode), kTaxpayerRecordCode);
+  return FormRecord(key == taxpayerKey ? kTaxpayerGeometry : kFormGeometry, false);
 }
 
 CheckReport checkBlockFile(BlockFile& file) {
