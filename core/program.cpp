@@ -1,6 +1,7 @@
 #include "core/program.h"
 
 #include "console/prompts.h"
+#include "core/calculation_screen.h"
 #include "core/main_loop.h"
 #include "core/menu_commands.h"
 #include "core/record_io.h"
@@ -64,7 +65,7 @@ Program::Program(Backend& b, std::string dir)
   con.input.menuBarClick = [this](int row, int column) { return menu.menuClick(row, column); };
   chooseReturn = [](Program& p) { return corv::chooseReturn(p); };
   chooseSelector = [](Program& p, bool afterF2) { return corv::chooseSelector(p, afterF2); };
-  completeCalculation = [](Program& p) { runCalculationScreen(p.env); };
+  completeCalculation = [](Program& p) { runCalculationScreen(p.env, p.con.video); };
   bindFormEnv(*this);
 }
 

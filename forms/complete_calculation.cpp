@@ -337,10 +337,10 @@ int CompleteCalculation(FormEnv& env) {
   return state.warnings.count;
 }
 
-int runCalculationScreen(FormEnv& env) {
-  env.state.drawWarnings = true;
+int CompleteCalculation(FormEnv& env, WarningSink& sink) {
+  env.state.warningSink = &sink;
   int n = CompleteCalculation(env);
-  env.state.drawWarnings = false;
+  env.state.warningSink = nullptr;
   return n;
 }
 

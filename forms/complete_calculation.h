@@ -33,8 +33,7 @@ void CalcAll(FormEnv& env, std::string_view key, FormHandler handler);
 // REQUIRES: a return is open (env.store) and its taxpayer record is loaded.
 int CompleteCalculation(FormEnv& env);
 
-// The calculation screen: the complete calculation with each warning written on its
-// screen row as it is raised (the screen's text must already be drawn).
-int runCalculationScreen(FormEnv& env);
+// The complete calculation with each warning reported to sink as it is raised.
+int CompleteCalculation(FormEnv& env, WarningSink& sink);
 
 }  // namespace corv

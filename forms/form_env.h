@@ -75,10 +75,10 @@ struct FormState {
   std::string preparerName;
   TaxpayerSnapshot taxpayerSnapshot;
   InstanceDescription instanceDescription;
-  // The complete calculation: Warn collects only while calculating, and draws while
-  // drawWarnings is set (the calculation screen).
+  // The complete calculation: Warn collects only while calculating, and reports to the
+  // sink while there is one (the calculation screen).
   bool calculating = false;
-  bool drawWarnings = false;
+  WarningSink* warningSink = nullptr;
   WarningList warnings;
 };
 

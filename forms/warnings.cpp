@@ -1,7 +1,6 @@
 #include "forms/warnings.h"
 
 #include "forms/form_env.h"
-#include "platform/screen_model.h"
 
 namespace corv {
 
@@ -44,14 +43,7 @@ void Warn(FormEnv& env, int n) {
   FormState& s = env.state;
   if (!s.calculating || s.warnings.contains(n)) return;
   bool kept = s.warnings.add(n);
-  if (!s.drawWarnings) return;
-  Video& v = env.con.video;
-  v.setAttribute(role::kNormal);
-  if (kept) {
-    v.writeAt(0, kWarningRowBase + s.warnings.count, WarningText(n), kScreenColumns);
-  } else {
-    v.writeAt(0, kWarningsNotKeptRow, WarningsNotKeptText(s.warnings.notKept), kScreenColumns);
-  }
+  if (s.warningSink != nullptr) s.warningSink->raised(s.warnings, n, kept);
 }
 
 }  // namespace corv

@@ -84,11 +84,6 @@ inline constexpr std::array<std::string_view, warning::kLast + 1> kWarningTexts 
 // The text of warning n; empty for numbers without one.
 std::string_view WarningText(int n);
 
-// Screen rows of the calculation screen: kept warning k (from 1) on row k + 2, the note
-// about warnings not kept on the row below the key-label line.
-inline constexpr int kWarningRowBase = 2;
-inline constexpr int kWarningsNotKeptRow = 24;
-
 struct WarningList {
   std::array<int, kMaxWarnings> numbers{};
   int count = 0;
@@ -109,8 +104,18 @@ std::string WarningsNotKeptText(int notKept);
 // kept (what `corv92 calc` prints).
 std::vector<std::string> WarningLines(const WarningList& list);
 
-// Raises warning n: only during a complete calculation; shown on the calculation screen
-// as it is raised when the calculation draws.
+// Where a complete calculation reports each warning as it is first raised, besides the list
+// it keeps: the calculation screen writes it on its row. The forms never draw.
+class WarningSink {
+ public:
+  virtual ~WarningSink() = default;
+  // Warning n was raised for the first time: kept as list's last entry, or (kept false)
+  // counted in list.notKept because the list was full.
+  virtual void raised(const WarningList& list, int n, bool kept) = 0;
+};
+
+// Raises warning n: only during a complete calculation; reported to the calculation's sink
+// when it has one.
 void Warn(FormEnv& env, int n);
 
 }  // namespace corv

@@ -10,6 +10,12 @@
 namespace corv {
 namespace {
 
+// Records what a calculation reports, in order.
+struct RecordingSink : WarningSink {
+  void raised(const WarningList&, int n, bool kept) override { heard.emplace_back(n, kept); }
+  std::vector<std::pair<int, bool>> heard;
+};
+
 std::vector<std::string> storedKeys(MemoryRecordStore& store) {
   return store.keys("");
 }
@@ -33,15 +39,13 @@ TEST_F(CompleteCalculationTest, EmptyReturn) {
   EXPECT_FALSE(TaxpayerChanged(env));
 }
 
-TEST_F(CompleteCalculationTest, ShowsEachWarningOnItsRowAsRaised) {
-  EXPECT_EQ(runCalculationScreen(env), 1);
-  EXPECT_EQ(screenRow(3).substr(0, 46), "Form 1040: Neither line 6a or line 33b checked");
-  EXPECT_EQ(screenRow(4), std::string(80, ' '));
-  EXPECT_FALSE(env.state.drawWarnings);
-  // Without the screen nothing is drawn.
-  FormsFixture quiet;
-  CompleteCalculation(quiet.env);
-  EXPECT_EQ(quiet.screenRow(3), std::string(80, ' '));
+TEST_F(CompleteCalculationTest, ReportsEachWarningToItsSinkAsRaised) {
+  RecordingSink sink;
+  EXPECT_EQ(CompleteCalculation(env, sink), 1);
+  EXPECT_EQ(sink.heard, (std::vector<std::pair<int, bool>>{{warning::kNeitherExemptionBox, true}}));
+  EXPECT_EQ(env.state.warningSink, nullptr);
+  // Nothing is drawn: the forms have no screen to draw on.
+  EXPECT_EQ(screenRow(3), std::string(80, ' '));
 }
 
 // A joint return whose other forms posted wages, interest and withholding.
@@ -151,7 +155,8 @@ TEST(WarnTest, CollectsOnlyDuringACalculationAndOnce) {
 TEST(WarnTest, WarningsBeyondTheReportAreCountedNotWrittenOverIt) {
   FormsFixture f;
   CalculatingScope calc(f.env);
-  f.env.state.drawWarnings = true;
+  RecordingSink sink;
+  f.env.state.warningSink = &sink;
   std::vector<int> raised;
   for (int n = 1; n <= warning::kLast; ++n) {
     if (!WarningText(n).empty()) raised.push_back(n);  // 25 different warnings
@@ -161,12 +166,11 @@ TEST(WarnTest, WarningsBeyondTheReportAreCountedNotWrittenOverIt) {
   const WarningList& w = f.env.state.warnings;
   EXPECT_EQ(w.count, kMaxWarnings);
   EXPECT_EQ(w.notKept, 5);
-  for (int k = 0; k < kMaxWarnings; ++k) {
-    std::string text(WarningText(raised[k]));
-    EXPECT_EQ(f.screenRow(k + 3), text + std::string(80 - text.size(), ' ')) << k;
+  // The sink hears each different warning once, the kept ones as kept.
+  ASSERT_EQ(sink.heard.size(), raised.size());
+  for (size_t k = 0; k < raised.size(); ++k) {
+    EXPECT_EQ(sink.heard[k], std::make_pair(raised[k], k < kMaxWarnings)) << k;
   }
-  EXPECT_EQ(f.screenRow(kWarningsNotKeptRow).substr(0, 54),
-            "5 more warnings were found than the report keeps (20).");
   std::vector<std::string> lines = WarningLines(w);
   ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines[19], WarningText(raised[19]));
