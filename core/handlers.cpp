@@ -5,6 +5,7 @@
 #include "core/main_loop.h"
 #include "core/program.h"
 #include "core/record_io.h"
+#include "core/taxpayer_screen.h"
 #include "forms/complete_calculation.h"
 #include "forms/form_modules.h"
 #include "setup/colour_setup.h"
@@ -44,11 +45,29 @@ SetupEnv setupEnv(Program& p) {
                   {}};
 }
 
+// What a form's screens draw beside their fields, by the catalogue handler id of the screens.
+struct ScreenSide {
+  HandlerId id;
+  void (*showField)(const FormEnv& env, Video& video);
+};
+constexpr ScreenSide kScreenSides[] = {
+    {HandlerId::kTaxpayer, &showTaxpayerField},
+};
+
 }  // namespace
 
 ScreenHandler handlerFor(Program& p, HandlerId id) {
-  // A form handler works on the program's FormEnv.
-  auto form = [&p](FormHandler h) -> ScreenHandler {
+  // A form handler works on the program's FormEnv; its screen side, if it has one, draws
+  // beside the field the form has just answered evShowField for.
+  auto form = [&p, id](FormHandler h) -> ScreenHandler {
+    for (const ScreenSide& side : kScreenSides) {
+      if (side.id != id) continue;
+      return [&p, h, show = side.showField](int event) {
+        int answer = h(p.env, event);
+        if (event == ev::kShowField) show(p.env, p.con.video);
+        return answer;
+      };
+    }
     return [&p, h](int event) { return h(p.env, event); };
   };
   switch (id) {

@@ -31,10 +31,6 @@ bool isStatusDigit(char c) {
   return c != '\0' && kStatusDigits.find(c) != std::string_view::npos;
 }
 
-bool isBlank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
 // GetPrp through the program's preparer file; without one only "no preparer" exists.
 bool getPreparer(FormEnv& env, int number) {
   std::string name;
@@ -97,14 +93,11 @@ int mayLeave(FormEnv& env) {
   return 1;
 }
 
+// The screen side draws the name beside the field; the form keeps it current.
 int showField(FormEnv& env) {
   if (!env.field || env.field->notify != tpi::kNotifyPreparer) return 1;
   Amount number = env.T(tslot::kPreparer);
   if (number != env.state.preparerNumber) getPreparer(env, number);
-  Video& v = env.con.video;
-  v.setAttribute(role::kNormal);
-  v.writeAt(env.field->column + kPreparerNameOffset, env.field->row, env.state.preparerName,
-            kPreparerNameWidth);
   return 1;
 }
 

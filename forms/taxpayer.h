@@ -22,9 +22,6 @@ inline constexpr char kFieldMayNotBeBlank[] = "FIELD MAY NOT BE BLANK";
 inline constexpr char kDeleteReturnPrompt[] = "DELETE ENTIRE TAX RETURN";
 
 inline constexpr int kHighestPreparer = 20;
-// The preparer's name is shown this many columns right of the preparer field's column.
-inline constexpr int kPreparerNameOffset = 5;
-inline constexpr int kPreparerNameWidth = 25;
 
 // Fields of the taxpayer screen, and the notify codes of its checked fields.
 namespace tpi {
@@ -51,7 +48,8 @@ bool TaxpayerChanged(FormEnv& env);
 // snapshots; true when it was written. REQUIRES: env.store, the record loaded.
 bool SaveTaxpayerIfChanged(FormEnv& env);
 
-// The taxpayer screen's handler.
+// The taxpayer screen's handler. evShowField of the preparer field looks the preparer up
+// when the number changed (env.state.preparerName); the screen side draws the name.
 int taxpayerHandler(FormEnv& env, int event);
 
 // The taxpayer information screen's module row.

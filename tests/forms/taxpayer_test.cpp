@@ -82,20 +82,21 @@ TEST_F(TaxpayerTest, PreparerNumberIsCheckedAgainstThePreparerFile) {
   EXPECT_EQ(env.state.preparerName, "PAT PREPARER");
 }
 
-TEST_F(TaxpayerTest, PreparerNameShownBesideTheField) {
+TEST_F(TaxpayerTest, PreparerNameKeptCurrentForTheField) {
   field.notify = tpi::kNotifyPreparer;
   field.column = 40;
   field.row = 20;
   env.field = &field;
   env.T(tslot::kPreparer) = 3;
   EXPECT_EQ(taxpayerHandler(env, ev::kShowField), 1);  // the field itself is drawn normally
-  EXPECT_EQ(screenRow(20).substr(45, 25), "PAT PREPARER             ");
+  EXPECT_EQ(env.state.preparerName, "PAT PREPARER");
   int before = lookups;
   taxpayerHandler(env, ev::kShowField);
   EXPECT_EQ(lookups, before);  // the current preparer is not read again
   env.T(tslot::kPreparer) = 0;
   taxpayerHandler(env, ev::kShowField);
-  EXPECT_EQ(screenRow(20).substr(45, 25), std::string(25, ' '));
+  EXPECT_EQ(env.state.preparerName, "");
+  EXPECT_EQ(screenRow(20), std::string(80, ' '));  // the form draws nothing
 }
 
 TEST_F(TaxpayerTest, LeavingNeedsAStatusAndTheNames) {
