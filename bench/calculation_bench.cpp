@@ -77,7 +77,7 @@ struct Return {
   Console con{model, backend};
   ScreenContext ctx;
   RecordBuffers records;
-  FormEnv env{ctx, records, con};
+  FormEnv env{ctx, records};
 };
 
 void BM_CompleteCalculationInMemory(benchmark::State& state) {

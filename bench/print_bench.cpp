@@ -52,10 +52,10 @@ struct Fixture {
   ScreenContext ctx;
   RecordBuffers records;
   MemoryRecordStore store;
-  FormEnv env{ctx, records, con};
+  FormEnv env{ctx, records};
   Options options = defaultOptions();
   FormRecord preparer{4, 176, false};
-  PrintEnv pe{env, options, preparer};
+  PrintEnv pe{env, con, options, preparer};
   std::string path;
 };
 

@@ -7,7 +7,7 @@ namespace corv {
 namespace {
 
 PrintEnv printEnv(Program& p) {
-  PrintEnv pe{p.env, p.options, p.preparers.entry};
+  PrintEnv pe{p.env, p.con, p.options, p.preparers.entry};
   pe.loadPreparer = [&p](int n) { return p.preparers.isOpen() ? p.preparers.GetPrp(n) : n == 0; };
   pe.today = p.today;
   pe.returnSelected = p.ret.open;

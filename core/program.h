@@ -66,7 +66,7 @@ struct Program {
   Options options = defaultOptions();
   PreparerFile preparers{directory};
   ManualFile manual{directory};
-  FormEnv env{ctx, records, con};
+  FormEnv env{ctx, records};
 
   std::string today;    // "MM/DD/YY"
   std::string nowTime;  // "HH:MM"

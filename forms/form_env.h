@@ -1,10 +1,10 @@
 // FormEnv: what a form handler works with. The running screen's context (the bound
 // record, the page, the error message, the current field), the four record buffers with
 // the taxpayer record as the exchange area between forms, the open return's records, the
-// console for a handler's own drawing beside its fields, the hooks into the user
-// interface a handler may need, and the computation's own state that exists once (the
-// derived filing status, the flags the calculation turns into warnings, the warning list,
-// the taxpayer record's change snapshots). The program owns one.
+// hooks into the user interface a handler may need, and the computation's own state that exists
+// once (the derived filing status, the flags the calculation turns into warnings, the warning list,
+// the taxpayer record's change snapshots). Nothing here draws: warnings go to a sink, and
+// what a screen shows beside its fields is the screen side's. The program owns one.
 #pragma once
 
 #include <array>
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "forms/warnings.h"
 #include "model/form_record.h"
 #include "screens/field_entry.h"
@@ -85,7 +84,6 @@ struct FormState {
 struct FormEnv {
   ScreenContext& ctx;
   RecordBuffers& records;
-  Console& con;
   // The open return's records; null while no return is open.
   RecordStore* store = nullptr;
 

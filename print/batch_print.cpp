@@ -205,7 +205,7 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
   con.input.initInput();
   ScreenContext ctx;
   RecordBuffers records;
-  FormEnv env{ctx, records, con};
+  FormEnv env{ctx, records};
   env.store = &store;
   ctx.record = &records.screen;
   LoadTaxpayer(env);
@@ -214,7 +214,7 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
   if (fs::exists(dir / kPreparerFileName)) preparers.openPreparerFile();
 
   std::string message;
-  PrintEnv pe{env, options, preparers.entry};
+  PrintEnv pe{env, con, options, preparers.entry};
   if (preparers.isOpen()) pe.loadPreparer = [&preparers](int n) { return preparers.GetPrp(n); };
   pe.today = todayText();
   pe.askCaution = [&setup] {

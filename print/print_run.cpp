@@ -57,9 +57,10 @@ void addScheduleETotals(FormEnv& env, std::string_view formCode, std::string_vie
 }
 
 // The selector letters of one instance entry, as the queue uses them.
-std::string instanceLetters(FormEnv& env, const PrintInstance& entry, ScheduleETotals& totals) {
+std::string instanceLetters(FormEnv& env, Console& con, const PrintInstance& entry,
+                            ScheduleETotals& totals) {
   if (env.store == nullptr) return "";
-  std::string letters = collectInstanceLetters(env.con, *env.store, entry.formCode);
+  std::string letters = collectInstanceLetters(con, *env.store, entry.formCode);
   if (entry.flags & instance_flag::kGroupByThree) {
     addScheduleETotals(env, entry.formCode, letters, totals);
     letters = scheduleESheets(letters);
@@ -74,7 +75,7 @@ void show(PrintEnv& pe, std::string_view text) {
   if (pe.showMessage) {
     pe.showMessage(text);
   } else {
-    messageBox(pe.env.con, text);
+    messageBox(pe.con, text);
   }
 }
 
@@ -84,7 +85,7 @@ class PrintRun {
   PrintRun(PrintEnv& pe, const ScheduleETotals& totals)
       : pe_(pe),
         settings_(PrinterSettings::fromOptions(pe.options)),
-        output_(pe.env.con),
+        output_(pe.con),
         interpreter_(output_),
         job_{pe.env, output_, interpreter_, scratch_, pe.preparer, pe.loadPreparer, pe.today} {
     interpreter_.bindings = standardBindings(pe.env.records, pe.preparer, scratch_);
@@ -200,7 +201,7 @@ void PrintRun::reportStop() {
     pe_.showMessage(print_message::kStoppedLine1);
     return;
   }
-  Console& con = pe_.env.con;
+  Console& con = pe_.con;
   con.input.flushKeyboard();
   promptBox(con, kBoxRow, print_message::kStoppedLine1, print_message::kStoppedLine2, 0,
             [](Console& c, int, int) { return static_cast<int>(c.input.getEvent()); });
@@ -208,8 +209,8 @@ void PrintRun::reportStop() {
 
 bool askCaution(PrintEnv& pe) {
   if (pe.askCaution) return pe.askCaution();
-  return promptBox(pe.env.con, kBoxRow, print_message::kCautionLine1, print_message::kCautionLine2,
-                   1, [](Console& c, int column, int row) {
+  return promptBox(pe.con, kBoxRow, print_message::kCautionLine1, print_message::kCautionLine2, 1,
+                   [](Console& c, int column, int row) {
                      for (;;) {
                        c.video.gotoXY(column, row);
                        c.video.showCursor();
@@ -258,8 +259,8 @@ std::string scheduleESheets(std::string_view letters) {
   return sheets;
 }
 
-std::vector<PrintQueueEntry> buildPrintQueue(PrintRows rows, FormEnv& env, ScheduleETotals& totals,
-                                             QueueNotes* notes) {
+std::vector<PrintQueueEntry> buildPrintQueue(PrintRows rows, FormEnv& env, Console& con,
+                                             ScheduleETotals& totals, QueueNotes* notes) {
   const auto forms = printForms();
   const auto instances = printInstances();
   std::array<std::string, kPrintInstanceCount> letters;
@@ -279,7 +280,7 @@ std::vector<PrintQueueEntry> buildPrintQueue(PrintRows rows, FormEnv& env, Sched
     if (laterPage[i]) continue;
     const int e = form.instances;
     if (!collected[e]) {
-      letters[e] = instanceLetters(env, instances[e], totals);
+      letters[e] = instanceLetters(env, con, instances[e], totals);
       collected[e] = true;
     }
     for (char letter : letters[e]) {
@@ -323,7 +324,7 @@ PrintSwitches settleSwitches(PrintList which, bool has1040Page, bool toScreen, G
 
 PrintOutcome printList(PrintEnv& pe, PrintList which, PrintRows rows) {
   FormEnv& env = pe.env;
-  Console& con = env.con;
+  Console& con = pe.con;
   IgnoreClicks ignoreClicks(con.input);
   statusLine(con, "ESC=CANCEL");
   const bool orderBlank = isOrderBlankList(rows);
@@ -345,7 +346,7 @@ PrintOutcome printList(PrintEnv& pe, PrintList which, PrintRows rows) {
 
   ScheduleETotals totals{};
   QueueNotes notes;
-  const std::vector<PrintQueueEntry> queue = buildPrintQueue(rows, env, totals, &notes);
+  const std::vector<PrintQueueEntry> queue = buildPrintQueue(rows, env, con, totals, &notes);
   if (notes.needsCalculation && calculationPending(env)) {
     show(pe, print_message::kCalculationFirst);
     return PrintOutcome::kNeedsCalculation;

@@ -63,7 +63,8 @@ class GraphicPrinting {
 
 // What a run needs of the program. The lead's program fills it from its own state.
 struct PrintEnv {
-  FormEnv& env;  // the console, the record buffers, the open return (store null: none)
+  FormEnv& env;  // the record buffers, the open return (store null: none)
+  Console& con;
   const Options& options;
   FormRecord& preparer;  // the current preparer entry
   // GetPrp on the preparer file (see PrintJob::loadPreparer); empty: none.
@@ -119,8 +120,8 @@ struct QueueNotes {
 // list) right after each instance's first page; the taxpayer's 'T' before the spouse's
 // 'S'; Schedule E instances as sheet letters of three properties, adding up the five
 // totals (the screen record is used to load them).
-std::vector<PrintQueueEntry> buildPrintQueue(PrintRows rows, FormEnv& env, ScheduleETotals& totals,
-                                             QueueNotes* notes);
+std::vector<PrintQueueEntry> buildPrintQueue(PrintRows rows, FormEnv& env, Console& con,
+                                             ScheduleETotals& totals, QueueNotes* notes);
 
 // Schedule E property letters as sheet letters: 'A' + 3 * ((L - 'A') / 3), repeats dropped.
 std::string scheduleESheets(std::string_view letters);

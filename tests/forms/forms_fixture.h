@@ -61,7 +61,7 @@ struct FormsFixture {
   ScreenContext ctx;
   RecordBuffers records;
   MemoryRecordStore store;
-  FormEnv env{ctx, records, con};
+  FormEnv env{ctx, records};
 };
 
 }  // namespace corv

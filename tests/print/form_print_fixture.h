@@ -68,7 +68,7 @@ class FormPrintTest : public ::testing::Test {
   ScreenContext ctx;
   RecordBuffers records;
   MemoryRecordStore store;
-  FormEnv env{ctx, records, con};
+  FormEnv env{ctx, records};
   PrintScratch scratch;
   FormRecord preparer{4, 176, false};
   PrintOutput output{con};

@@ -112,10 +112,10 @@ struct RunFixture {
   ScreenContext ctx;
   RecordBuffers records;
   MemoryRecordStore store;
-  FormEnv env{ctx, records, con};
+  FormEnv env{ctx, records};
   Options options = plainOptions();
   FormRecord preparer{kPreparerSlots, kPreparerStringSize, false};
-  PrintEnv pe{env, options, preparer};
+  PrintEnv pe{env, con, options, preparer};
   int cautions = 0;
   std::vector<std::string> messages;
   TempDir dir;
@@ -164,7 +164,7 @@ TEST(PrintQueueTest, InstancesPagesAndOrder) {
     ScheduleETotals totals{};
     QueueNotes notes;
     PrintRows rows(c.rows);
-    EXPECT_EQ(queueText(buildPrintQueue(rows, f.env, totals, &notes)), c.queue) << c.what;
+    EXPECT_EQ(queueText(buildPrintQueue(rows, f.env, f.con, totals, &notes)), c.queue) << c.what;
   }
 }
 
@@ -177,13 +177,13 @@ TEST(PrintQueueTest, ScheduleETotalsAndNotes) {
   ScheduleETotals totals{};
   QueueNotes notes;
   const int rows[] = {9, 10};
-  buildPrintQueue(rows, f.env, totals, &notes);
+  buildPrintQueue(rows, f.env, f.con, totals, &notes);
   EXPECT_EQ(totals, (ScheduleETotals{7000, 30, 700, 2400, 110}));
   EXPECT_FALSE(notes.needsCalculation);
   EXPECT_FALSE(notes.has1040Page);
 
   QueueNotes full;
-  buildPrintQueue(listRows(PrintList::kFullReturn), f.env, totals, &full);
+  buildPrintQueue(listRows(PrintList::kFullReturn), f.env, f.con, totals, &full);
   EXPECT_TRUE(full.needsCalculation);
   EXPECT_TRUE(full.has1040Page);
 }

@@ -101,7 +101,7 @@ class WorksheetPrintTest : public ::testing::Test {
   ScreenContext ctx;
   RecordBuffers records;
   MemoryRecordStore store;
-  FormEnv env{ctx, records, con};
+  FormEnv env{ctx, records};
   PrintScratch scratch;
   FormRecord preparer{4, 176, false};
   PrintOutput output{con};

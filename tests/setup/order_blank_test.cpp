@@ -125,7 +125,7 @@ struct HandlerFixture {
   Console con{model, backend};
   ScreenContext ctx;
   RecordBuffers records;
-  FormEnv env{ctx, records, con};
+  FormEnv env{ctx, records};
   CurrentField field;
   FieldEntryState entry;
 };
@@ -309,7 +309,7 @@ class OrderBlankPrintTest : public ::testing::Test {
   ScreenContext ctx;
   RecordBuffers records;
   MemoryRecordStore store;
-  FormEnv env{ctx, records, con};
+  FormEnv env{ctx, records};
   PrintScratch scratch;
   FormRecord preparer{4, 176, false};
   PrintOutput output{con};
