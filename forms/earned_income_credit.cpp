@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "forms/arithmetic.h"
+#include "forms/form_support.h"
 #include "forms/taxpayer_record.h"
 #include "forms/warnings.h"
 
@@ -18,10 +19,6 @@ constexpr std::string_view kQualifiesUnanswered = "YYY  ";
 
 char yesNo(bool yes) {
   return yes ? kYes : kNo;
-}
-
-bool isBlank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
 int childCount(const FormRecord& f) {

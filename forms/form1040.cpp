@@ -1,6 +1,7 @@
 #include "forms/form1040.h"
 
 #include "forms/arithmetic.h"
+#include "forms/form_support.h"
 #include "forms/tax_table.h"
 #include "forms/taxpayer_record.h"
 #include "forms/warnings.h"
@@ -21,14 +22,6 @@ int countYes(const FormRecord& r, int first, int last) {
   int n = 0;
   for (int p = first; p <= last; ++p) n += isYes(r, p) ? 1 : 0;
   return n;
-}
-
-Amount pairSum(FormEnv& env, int firstSlot) {
-  return Sum(env.T(firstSlot), env.T(firstSlot + kSpouse));
-}
-
-bool hasBits(Amount flags, unsigned bits) {
-  return (static_cast<uint32_t>(flags) & bits) != 0;
 }
 
 // The write-in on line 30: the performing artists' amount claims the description "QPA"

@@ -1,5 +1,6 @@
 #include "forms/form_support.h"
 
+#include "forms/arithmetic.h"
 #include "forms/taxpayer_record.h"
 
 namespace corv {
@@ -50,6 +51,18 @@ void SetFormFlag(FormEnv& env, Amount& flags, unsigned bits) {
   const FormRecord& r = env.own();
   word = (r.exists || r.modified) ? (word | bits) : (word & ~bits);
   flags = static_cast<Amount>(word);
+}
+
+Amount pairSum(FormEnv& env, int firstSlot) {
+  return Sum(env.T(firstSlot), env.T(firstSlot + kSpouse));
+}
+
+bool hasBits(Amount flags, unsigned bits) {
+  return (static_cast<uint32_t>(flags) & bits) != 0;
+}
+
+bool isBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
 bool AnyBusinessIncome(FormEnv& env) {

@@ -3,6 +3,8 @@
 // forms with instances, field and flag switches, and the business income test.
 #pragma once
 
+#include <string_view>
+
 #include "forms/form_env.h"
 #include "forms/form_module.h"
 
@@ -29,6 +31,16 @@ void SetFieldEnterable(FormEnv& env, int n, bool on);
 // ORs bits into the 32-bit flag word when the current record exists or was modified,
 // otherwise clears them.
 void SetFormFlag(FormEnv& env, Amount& flags, unsigned bits);
+
+// The sum of a T/S pair of taxpayer slots: the taxpayer's amount at firstSlot and the
+// spouse's beside it.
+Amount pairSum(FormEnv& env, int firstSlot);
+
+// Whether any of bits is set in a 32-bit flag word.
+bool hasBits(Amount flags, unsigned bits);
+
+// Whether text holds nothing but blanks.
+bool isBlank(std::string_view text);
 
 // Whether the return has any business income: Schedule C or F amounts, Schedule E, or a
 // Schedule D page.

@@ -3,15 +3,12 @@
 #include <string_view>
 
 #include "forms/cents.h"
+#include "forms/form_support.h"
 #include "forms/taxpayer_record.h"
 
 namespace corv {
 
 namespace {
-
-bool isBlank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
-}
 
 std::string_view trimRight(std::string_view text) {
   size_t end = text.find_last_not_of(' ');

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "forms/arithmetic.h"
+#include "forms/form_support.h"
 #include "forms/taxpayer_record.h"
 #include "forms/warnings.h"
 
@@ -29,10 +30,6 @@ constexpr Amount kForm8283Threshold = 500;
 // The limit classes in the order their limits are applied: each larger limit is shared
 // with everything the smaller ones allowed.
 constexpr std::array<int, 3> kGiftClasses = {kClass20, kClass30, kClass50};
-
-Amount pairSum(FormEnv& env, int firstSlot) {
-  return Sum(env.T(firstSlot), env.T(firstSlot + kSpouse));
-}
 
 // Adjusted gross income as the percentage floors and limits use it: never below 0.
 Amount agiBase(FormEnv& env) {

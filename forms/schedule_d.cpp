@@ -23,10 +23,6 @@ constexpr Amount kMaxCapitalGainsRate = 280;  // 28%, in thousandths
 constexpr int kShortTerm = 0;
 constexpr int kLongTerm = 1;
 
-bool hasBits(FormEnv& env, unsigned bits) {
-  return (static_cast<uint32_t>(env.T(tslot::kFormsPresent)) & bits) != 0;
-}
-
 // A carried value reaches a page whose record is not stored yet: the calculation's PutRec
 // must store it.
 void markToStore(FormRecord& f) {
@@ -60,7 +56,9 @@ int longTermCompute(FormEnv& env) {
   Amount distributions = env.T(tslot::kCapitalGainDistributions);
   f.slots[kDistributions] = distributions;
   // A short-term page makes Schedule D filed, and the distributions then belong on it.
-  if (distributions != 0 && hasBits(env, present::kScheduleDShortTerm)) markToStore(f);
+  if (distributions != 0 && hasBits(env.T(tslot::kFormsPresent), present::kScheduleDShortTerm)) {
+    markToStore(f);
+  }
   SumTransactions(env, kLongTerm);
   if (!f.exists && !f.modified && f.slots[kDistributions] != 0) {
     f.slots[kDistributions] = 0;
@@ -130,7 +128,10 @@ int summaryCompute(FormEnv& env) {
   partIV(env, s, si);
   partV(env, s);
   s[kBarterTotal] = SumSlots(f, kBarterFirst, kBarterLast);
-  if (hasBits(env, present::kScheduleDShortTerm | present::kScheduleDLongTerm)) markToStore(f);
+  if (hasBits(env.T(tslot::kFormsPresent),
+              present::kScheduleDShortTerm | present::kScheduleDLongTerm)) {
+    markToStore(f);
+  }
   SetFormFlag(env, env.T(tslot::kFormsPresent), present::kScheduleDSummary);
   return 1;
 }
