@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/prompts.h"
@@ -30,6 +31,15 @@ constexpr const char* kNotErased = "3-LETTER \"YES\" NOT TYPED, NOT ERASED";
 constexpr const char* kNoActiveRecord = "NO ACTIVE RECORD TO ERASE";
 constexpr const char* kNoWarningsText = "No warnings: the calculation found nothing to report.";
 constexpr int kFirstWarningRow = 3;
+
+// Where the windows and boxes of the screens open, and the status line's record marks.
+constexpr int kCautionRow = 10;
+constexpr int kExitQuestionRow = 13;
+constexpr int kPendingLinesRow = 18;
+constexpr int kEraseHintRow = 19;
+constexpr int kConfirmRow = 19;
+constexpr int kRecordMarksColumn = 68;
+constexpr int kRecordMarksRow = 1;
 
 int callHandler(Program& p, int event) {
   if (!p.ctx.entry || !p.ctx.entry->handler) return 1;
@@ -62,7 +72,7 @@ void redrawChangedFields(Program& p) {
 // A note left by the last command (where a printout went): shown until the next key.
 bool showPendingLines(Program& p) {
   if (p.ctx.pendingLines.empty()) return false;
-  textWindow(p.con, p.ctx.pendingLines, 18);
+  textWindow(p.con, p.ctx.pendingLines, kPendingLinesRow);
   p.ctx.pendingLines.clear();
   return true;
 }
@@ -190,7 +200,7 @@ void dispatchScreen(Program& p) {
     case 'H':
       drawCurrentScreen(p);
       if (c.cautionPending) {
-        textWindow(p.con, kCautionLines, 10);
+        textWindow(p.con, kCautionLines, kCautionRow);
         c.cautionPending = false;
         p.con.input.flushKeyboard();
         KeyCode k = p.con.input.getEvent();
@@ -286,7 +296,7 @@ int leaveScreen(Program& p) {
   c.errorMessage.reset();
   if (callHandler(p, ev::kMayLeave) == 0) {
     bool hint = !c.record->exists;
-    if (hint) textWindow(p.con, {kEraseHint}, 19);
+    if (hint) textWindow(p.con, {kEraseHint}, kEraseHintRow);
     messageBox(p.con, c.errorMessage.value_or(""));
     if (hint) closeTextWindow(p.con);
     return 0;
@@ -303,7 +313,7 @@ int confirmYes(Program& p, std::string_view text) {
   std::string prompt(text);
   prompt += "?  IF SURE TYPE \"YES\":";
   std::string answer;
-  if (!promptBox(p.con, 19, "", prompt, 3, nullptr, &answer)) return 0;  // ESC: cancelled
+  if (!promptBox(p.con, kConfirmRow, "", prompt, 3, nullptr, &answer)) return 0;  // ESC: cancelled
   if (answer == "YES") return 1;
   messageBox(p.con, kNotErased);
   return 0;
@@ -340,16 +350,31 @@ int eraseRecord(Program& p) {
   return 1;
 }
 
-int runEntryScreen(Program& p) {
+namespace {
+
+// What the data-entry loop does after a step.
+enum class EntryNext {
+  kStay,     // the next key on the same screen
+  kRestart,  // the screen starts again (another instance, or after a printout)
+  kLeft,     // the screen was left for the current row
+  kDropped,  // the screen was left with no record chosen (no selector, return closed)
+};
+
+// The state of one pass over a data-entry screen, from its start to its leaving.
+struct EntrySession {
+  bool hasInput = false;     // the screen has an enterable field
+  bool pendingOpen = false;  // the note of the last command is still shown
+};
+
+// Binds the screen's key, runs evEnter, asks for a selector where the form has instances,
+// loads the record, runs evLoaded and evRecompute, and draws the fields. Null when no
+// selector was chosen.
+std::optional<EntrySession> startEntryScreen(Program& p) {
   ScreenContext& c = p.ctx;
-  Input& in = p.con.input;
-restart:
   const CatalogueEntry& e = *c.entry;
-  {
-    std::string code = e.recordCode();
-    for (int i = 0; i < 5; ++i) c.key[i] = code[i];
-    c.key[5] = c.selector;
-  }
+  std::string code = e.recordCode();
+  for (int i = 0; i < 5; ++i) c.key[i] = code[i];
+  c.key[5] = c.selector;
   c.pageIndex = p.catalogue.pageIndex(c.screenIndex);
   c.erasePrompt = "ERASE THIS SCREEN";
   c.selectorField = 0;
@@ -367,7 +392,7 @@ restart:
   if (c.enterAnswer == kEnterHasInstances && c.selector == ' ') {
     bool f2 = c.f2Restart;
     c.f2Restart = false;
-    if (!p.chooseSelector || !p.chooseSelector(p, f2)) return 0;
+    if (!p.chooseSelector || !p.chooseSelector(p, f2)) return std::nullopt;
   }
   c.f2Restart = false;
   FormRecord& r = *c.record;
@@ -381,131 +406,171 @@ restart:
   if (found && r.hasSnapshots && (r.slots != r.savedSlots || r.strings != r.savedStrings)) {
     r.modified = true;
   }
-  bool hasInput = firstEntryInput(p);
-  if (hasInput) c.keyFlags |= keyflag::kArrows;
+  EntrySession s;
+  s.hasInput = firstEntryInput(p);
+  if (s.hasInput) c.keyFlags |= keyflag::kArrows;
   c.history.remember({c.screenIndex, c.selector});
-  bool pendingOpen = false;
   if (!c.pendingLines.empty()) {
-    textWindow(p.con, c.pendingLines, 18);
-    pendingOpen = true;
+    textWindow(p.con, c.pendingLines, kPendingLinesRow);
+    s.pendingOpen = true;
   }
+  return s;
+}
+
+void closePendingLines(Program& p, EntrySession& s) {
+  if (!s.pendingOpen) return;
+  closeTextWindow(p.con);
+  p.ctx.pendingLines.clear();
+  s.pendingOpen = false;
+}
+
+// The 'R' (record exists) and 'M' (modified) marks of the status line.
+void drawRecordMarks(Program& p) {
+  Video& v = p.con.video;
+  v.setAttribute(role::kNormal);
+  std::string marks;
+  if (p.ctx.record->exists) marks += 'R';
+  if (p.ctx.record->modified) marks += 'M';
+  v.writeAt(kRecordMarksColumn, kRecordMarksRow, marks, 2);
+}
+
+// The entry of the current field up to the key that ends it; a changed entry is stored,
+// recomputed and its effects redrawn. The key, or no key when the field entry's navigation
+// consumed it.
+std::optional<KeyCode> enterCurrentField(Program& p, EntrySession& s) {
+  ScreenContext& c = p.ctx;
+  FormRecord& bound = *c.record;
+  p.records.screen.snapshot();
+  // A click that ends the entry has already made another field current.
+  int edited = c.cursorField;
+  FieldOutcome out;
+  try {
+    out = enterEntryField(p);
+  } catch (const StopRequested&) {
+    // What is being typed is kept as leaving the field would keep it; the stop then saves
+    // the screen.
+    if (edited != c.selectorField && acceptInterruptedEntryField(p)) {
+      setCalcMark(p);
+      bound.modified = true;
+      callHandler(p, ev::kRecompute);
+    }
+    throw;
+  }
+  c.lastKey = out.key;
+  if (out.changed && edited != c.selectorField) {
+    setCalcMark(p);
+    bound.modified = true;
+    if (&bound == &p.records.screen) snapshotField(p, edited);
+    callHandler(p, ev::kRecompute);
+    redrawChangedFields(p);
+  }
+  if (out.changed) c.goalColumn = entryField(p, c.cursorField).column;
+  closePendingLines(p, s);
+  if (navigateEntry(p, out.key)) return std::nullopt;
+  return out.key;
+}
+
+// The next key of the screen: through the field entry when there is an enterable field.
+std::optional<KeyCode> nextEntryKey(Program& p, EntrySession& s) {
+  if (s.hasInput) return enterCurrentField(p, s);
+  KeyCode k = p.con.input.getEvent();
+  p.ctx.lastKey = k;
+  closePendingLines(p, s);
+  return k;
+}
+
+// A key the field entry left to the screen: the function keys and the page keys.
+EntryNext answerEntryKey(Program& p, const EntrySession& s, KeyCode k) {
+  ScreenContext& c = p.ctx;
+  Video& v = p.con.video;
+  switch (k) {
+    case key::kF2:
+      if (c.enterAnswer == kEnterTaxpayer && leaveScreen(p)) {
+        closeReturn(p);
+        return EntryNext::kDropped;
+      }
+      if (c.enterAnswer == kEnterHasInstances && leaveScreen(p)) {
+        c.selector = ' ';
+        p.con.input.pushKey(key::kF2);
+        c.f2Restart = true;
+        return EntryNext::kRestart;
+      }
+      v.beep();
+      return EntryNext::kStay;
+    case key::kF3:
+      return eraseRecord(p) ? EntryNext::kLeft : EntryNext::kStay;
+    case key::kF4:
+      if (!c.entry->row->prints) {
+        v.beep();
+      } else if (leaveScreen(p)) {
+        printCurrentGroup(p);
+        drawCurrentScreen(p);
+        return EntryNext::kRestart;
+      }
+      return EntryNext::kStay;
+    case key::kF9:
+      return leaveScreen(p) && goBack(p) ? EntryNext::kLeft : EntryNext::kStay;
+    case key::kF10:
+      if (leaveScreen(p) && p.openMenu && p.openMenu(p)) {
+        c.selector = ' ';
+        return EntryNext::kLeft;
+      }
+      return EntryNext::kStay;
+    case key::kPageUp:
+      if (c.screenIndex > 0 && leaveScreen(p)) {
+        --c.screenIndex;
+        return EntryNext::kLeft;
+      }
+      return EntryNext::kStay;
+    case key::kPageDown:
+      if (c.screenIndex < c.lastScreenIndex && leaveScreen(p)) {
+        ++c.screenIndex;
+        return EntryNext::kLeft;
+      }
+      return EntryNext::kStay;
+    case key::kKeypadPlus:
+    case key::kKeypadMinus:
+      // The field entry added or subtracted the amount: the same field is entered again.
+      if (!s.hasInput) v.beep();
+      return EntryNext::kStay;
+    default:
+      v.beep();
+      return EntryNext::kStay;
+  }
+}
+
+// One pass over the screen: its start, then its keys until it is left or starts again.
+EntryNext runEntryPass(Program& p) {
+  std::optional<EntrySession> s = startEntryScreen(p);
+  if (!s) return EntryNext::kDropped;
+  Input& in = p.con.input;
   in.fieldHitTest = [&p](int row, int column) { return entryFieldAt(p, row, column); };
   struct HitScope {
     Input& in;
     ~HitScope() { in.fieldHitTest = nullptr; }
   } hitScope{in};
-
   for (;;) {
-    Video& v = p.con.video;
-    v.setAttribute(role::kNormal);
-    std::string marks;
-    if (c.record->exists) marks += 'R';
-    if (c.record->modified) marks += 'M';
-    v.writeAt(68, 1, marks, 2);
-    drawKeys(p, c.keyFlags);
-    KeyCode k;
-    bool consumed = false;
-    if (hasInput) {
-      FormRecord& bound = *c.record;
-      p.records.screen.snapshot();
-      // A click that ends the entry has already made another field current.
-      int edited = c.cursorField;
-      FieldOutcome out;
-      try {
-        out = enterEntryField(p);
-      } catch (const StopRequested&) {
-        // What is being typed is kept as leaving the field would keep it; the stop then
-        // saves the screen.
-        if (edited != c.selectorField && acceptInterruptedEntryField(p)) {
-          setCalcMark(p);
-          bound.modified = true;
-          callHandler(p, ev::kRecompute);
-        }
-        throw;
-      }
-      k = out.key;
-      c.lastKey = k;
-      if (out.changed && edited != c.selectorField) {
-        setCalcMark(p);
-        bound.modified = true;
-        if (&bound == &p.records.screen) snapshotField(p, edited);
-        callHandler(p, ev::kRecompute);
-        redrawChangedFields(p);
-      }
-      if (out.changed) c.goalColumn = entryField(p, c.cursorField).column;
-      if (pendingOpen) {
-        closeTextWindow(p.con);
-        c.pendingLines.clear();
-        pendingOpen = false;
-      }
-      consumed = navigateEntry(p, k);
-    } else {
-      k = in.getEvent();
-      c.lastKey = k;
-      if (pendingOpen) {
-        closeTextWindow(p.con);
-        c.pendingLines.clear();
-        pendingOpen = false;
-      }
-    }
-    if (consumed) continue;
-    switch (k) {
-      case key::kF2:
-        if (c.enterAnswer == kEnterTaxpayer && leaveScreen(p)) {
-          closeReturn(p);
-          return 0;
-        }
-        if (c.enterAnswer == kEnterHasInstances && leaveScreen(p)) {
-          c.selector = ' ';
-          in.pushKey(key::kF2);
-          c.f2Restart = true;
-          goto restart;
-        }
-        v.beep();
-        break;
-      case key::kF3:
-        if (eraseRecord(p)) return 1;
-        break;
-      case key::kF4:
-        if (!e.row->prints) {
-          v.beep();
-        } else if (leaveScreen(p)) {
-          printCurrentGroup(p);
-          drawCurrentScreen(p);
-          goto restart;
-        }
-        break;
-      case key::kF9:
-        if (leaveScreen(p) && goBack(p)) return 1;
-        break;
-      case key::kF10:
-        if (leaveScreen(p)) {
-          if (p.openMenu && p.openMenu(p)) {
-            c.selector = ' ';
-            return 1;
-          }
-        }
-        break;
-      case key::kPageUp:
-        if (c.screenIndex > 0 && leaveScreen(p)) {
-          --c.screenIndex;
-          return 1;
-        }
-        break;
-      case key::kPageDown:
-        if (c.screenIndex < c.lastScreenIndex && leaveScreen(p)) {
-          ++c.screenIndex;
-          return 1;
-        }
-        break;
-      case key::kKeypadPlus:
-      case key::kKeypadMinus:
-        // The field entry added or subtracted the amount: the same field is entered again.
-        if (hasInput) break;
-        v.beep();
-        break;
-      default:
-        v.beep();
+    drawRecordMarks(p);
+    drawKeys(p, p.ctx.keyFlags);
+    std::optional<KeyCode> k = nextEntryKey(p, *s);
+    if (!k) continue;
+    EntryNext next = answerEntryKey(p, *s, *k);
+    if (next != EntryNext::kStay) return next;
+  }
+}
+
+}  // namespace
+
+int runEntryScreen(Program& p) {
+  for (;;) {
+    switch (runEntryPass(p)) {
+      case EntryNext::kRestart:
+      case EntryNext::kStay:
+        continue;
+      case EntryNext::kLeft:
+        return 1;
+      case EntryNext::kDropped:
+        return 0;
     }
   }
 }
@@ -514,7 +579,8 @@ int exitScreen(Program& p, int event) {
   closeReturn(p);
   p.ctx.entry = &p.catalogue.entries[p.ctx.lastScreenIndex];
   drawCurrentScreen(p);
-  if (event == 9 || yesNo(p.con, 13, "Exit to Operating System")) terminateProgram(p, 1);
+  if (event == 9 || yesNo(p.con, kExitQuestionRow, "Exit to Operating System"))
+    terminateProgram(p, 1);
   waitScreenKeys(p, 0);
   return 1;
 }
