@@ -4,7 +4,7 @@
 #include <cassert>
 #include <string>
 
-#include "screens/formats.h"
+#include "model/conversions.h"
 
 namespace corv {
 
