@@ -13,7 +13,7 @@ namespace corv {
 inline constexpr char kEicCode[] = "W030";
 inline constexpr char kEraseEicPrompt[] = "ERASE ALL OF EIC WORKSHEET";
 
-// Slots and positions of "W030"; line numbers as on Schedule EIC.
+// Slots and string positions (from 1) of "W030"; line numbers as on Schedule EIC.
 namespace eic {
 inline constexpr int kEarnedBelowLimit = 1;  // 'Y'/'N', computed
 inline constexpr int kAgiBelowLimit = 2;     // 'Y'/'N', computed

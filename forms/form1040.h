@@ -14,7 +14,7 @@ namespace corv {
 inline constexpr char kFrontPageCode[] = "1040A";
 inline constexpr char kBackPageCode[] = "1040B";
 
-// Front page slots and positions.
+// Front page slots and string positions (from 1).
 namespace f1040a {
 inline constexpr int kWages = 1;                      // line 7
 inline constexpr int kTaxableInterest = 2;            // 8a
@@ -76,7 +76,7 @@ inline constexpr int kDependentRelation = 29, kDependentRelationWidth = 8;
 inline constexpr int kDependentMonths = 39, kDependentMonthsWidth = 4;
 }  // namespace f1040a
 
-// Back page slots and positions.
+// Back page slots and string positions (from 1).
 namespace f1040b {
 inline constexpr int kAgi = 0;  // line 32
 inline constexpr int kBoxes33a = 1;

@@ -45,7 +45,8 @@ struct FilingStatus {
 };
 
 // The part of the taxpayer record whose changes make it be written again after each
-// screen and after a calculation: carry slots 10-309 and positions 413-512.
+// screen and after a calculation: the carry slots and the status characters
+// (tslot::kFirstTracked-kLastTracked, tpos::kFirstTracked-kLastTracked).
 struct TaxpayerSnapshot {
   std::vector<Amount> slots;
   std::string strings;

@@ -17,6 +17,7 @@ inline constexpr const char* kEraseOrderBlank = "ERASE ORDER BLANK";
 inline constexpr int kOrderProductRows = 5;
 inline constexpr int kAmendedYears = 3;
 
+// Slots and string positions (from 1) of the order blank record.
 namespace order {
 // Numeric slots.
 inline constexpr int kQuantity = 0;  // kQuantity + k, product row k = 0-4

@@ -12,7 +12,7 @@ namespace corv {
 inline constexpr char kOtherIncomeCode[] = "W020";
 inline constexpr char kScheduleAttached[] = "SCHEDULE ATTACHED";
 
-// Slots (cents) and positions of "W020".
+// Slots (cents) and string positions (from 1) of "W020".
 namespace oi {
 inline constexpr int kRows = 8;
 inline constexpr int kFirstAmount = 0, kLastAmount = 7;  // one per row

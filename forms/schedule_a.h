@@ -21,7 +21,7 @@ inline constexpr char kEraseScheduleAPrompt[] = "ERASE ALL OF SCHEDULE A";
 inline constexpr char kMustBeGiftLine[] = "MUST BE 1, 2 or 3";
 inline constexpr char kMustBeGiftClass[] = "MUST BE 20%, 30% or 50%";
 
-// Slots and positions of "A010"; line numbers as printed.
+// Slots and string positions (from 1) of "A010"; line numbers as printed.
 namespace scha {
 inline constexpr int kAgi = 0;  // lines 2 and 22
 inline constexpr int kFirstMedical = 1, kLastMedical = 4;

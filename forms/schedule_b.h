@@ -19,7 +19,7 @@ inline constexpr char kScheduleBInterestCode[] = "B010";
 inline constexpr char kScheduleBDividendsCode[] = "B020";
 inline constexpr char kScheduleBPartIIICode[] = "B030";
 
-// Part I, "B010".
+// Part I, "B010"; string positions from 1.
 namespace schb1 {
 inline constexpr int kPayerRows = 11;
 inline constexpr int kFirstAmount = 2;      // slots 2-12
@@ -32,7 +32,7 @@ inline constexpr int kTaxable = 20;                       // 4
 inline constexpr int kFirstPayer = 46, kPayerWidth = 35;  // step 35
 }  // namespace schb1
 
-// Part II, "B020".
+// Part II, "B020"; string positions from 1.
 namespace schb2 {
 inline constexpr int kPayerRows = 13;
 inline constexpr int kFirstAmount = 1;                    // slots 1-13, gross dividends
@@ -45,7 +45,7 @@ inline constexpr int kDividends = 24;                     // 10
 inline constexpr int kFirstPayer = 11, kPayerWidth = 35;  // step 35
 }  // namespace schb2
 
-// Part III, "B030": Y/N answers.
+// Part III, "B030": Y/N answers at string positions from 1.
 namespace schb3 {
 inline constexpr int kForeignAccount = 1;                // 11a
 inline constexpr int kForeignTrust = 2;                  // 12

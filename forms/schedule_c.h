@@ -1,7 +1,8 @@
 // Schedule C, profit or loss from business: one record per business ("C010" plus a
 // letter, screens CN, CI, CD and CC), each belonging to the taxpayer or the spouse. The
-// handler adds every business's results into per-person carry slots (T[130]-T[139]) that
-// feed Form 1040 line 12, Schedule SE and the earned income credit.
+// handler adds every business's results into per-person carry slots (kScheduleCGross to
+// kStatutoryEmployee) that feed Form 1040 line 12, Schedule SE and the earned income
+// credit.
 //
 // While one business is edited the others are not read: each compute first takes the
 // business's previous contributions (the values still in its record) out of its person's
@@ -20,7 +21,7 @@ namespace corv {
 inline constexpr char kScheduleCCode[] = "C010";
 inline constexpr char kEraseScheduleCPrompt[] = "ERASE ALL OF THIS SCHEDULE C";
 
-// Slots and positions of "C010"; line numbers as printed.
+// Slots and string positions (from 1) of "C010"; line numbers as printed.
 namespace schc {
 inline constexpr int kMonths = 1;                        // months in operation during 1992
 inline constexpr int kGrossReceipts = 5;                 // 1

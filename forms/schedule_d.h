@@ -21,7 +21,7 @@ inline constexpr char kEraseShortTermPrompt[] = "ERASE SHORT-TERM PART OF SCHEDU
 inline constexpr char kEraseLongTermPrompt[] = "ERASE LONG-TERM PART OF SCHEDULE D";
 inline constexpr char kEraseSummaryPrompt[] = "ERASE BACK PAGE OF SCHEDULE D";
 
-// Slots and positions of the transaction pages "D010" and "D020" (short-term line /
+// Slots and string positions (from 1) of the transaction pages "D010" and "D020" (short-term line /
 // long-term line).
 namespace schd {
 inline constexpr int kRows = 8;                                   // 1a / 9a

@@ -18,7 +18,7 @@ namespace corv {
 inline constexpr char kScheduleSECode[] = "S010";
 inline constexpr char kEraseScheduleSEPrompt[] = "ERASE ALL OF THIS SCHEDULE SE";
 
-// Slots and positions of "S010"; line numbers as printed.
+// Slots and string positions (from 1) of "S010"; line numbers as printed.
 namespace schse {
 inline constexpr int kFarmGross = 6;           // gross farm income, both sources
 inline constexpr int kNonfarmGross = 7;        // gross nonfarm income, both sources

@@ -4,9 +4,10 @@
 // a return is open.
 //
 // The taxpayer record stays loaded while a return is open and carries the amounts forms
-// pass to each other. It is written again whenever its tracked part (carry slots 10-309,
-// status positions 413-512) differs from the snapshot taken when it was last loaded or
-// written; its own screen writes it whenever anything was typed there.
+// pass to each other. It is written again whenever its tracked part (the carry slots from
+// tslot::kFirstTracked to kLastTracked, the status characters from tpos::kFirstTracked to
+// kLastTracked) differs from the snapshot taken when it was last loaded or written; its
+// own screen writes it whenever anything was typed there.
 #pragma once
 
 #include "forms/form_env.h"
@@ -23,7 +24,7 @@ inline constexpr char kDeleteReturnPrompt[] = "DELETE ENTIRE TAX RETURN";
 
 inline constexpr int kHighestPreparer = 20;
 
-// Fields of the taxpayer screen, and the notify codes of its checked fields.
+// Fields of the taxpayer screen (numbered from 1), and the notify codes of its checked fields.
 namespace tpi {
 inline constexpr int kNameField = 1;
 inline constexpr int kSsnField = 2;

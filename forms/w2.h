@@ -23,7 +23,7 @@ inline constexpr char kW2Code[] = "W010";
 inline constexpr char kW2TotalsCode[] = "W012";
 inline constexpr char kEraseW2Prompt[] = "ERASE THIS W-2";
 
-// Slots (cents) and positions of a W-2 record; box numbers as printed on Form W-2.
+// Slots (cents) and string positions (from 1) of a W-2 record; box numbers as printed on Form W-2.
 namespace w2 {
 inline constexpr int kSocialSecurityTax = 1;    // box 11, as withheld
 inline constexpr int kSocialSecurityMax = 2;    // the most one employer withholds

@@ -9,7 +9,7 @@ namespace corv {
 
 namespace {
 
-// Where the layouts of the two pages find their marks in PrintText.
+// Where the layouts of the two pages find their marks in PrintText (offsets from 0).
 namespace page1_text {
 constexpr int kCampaignYou = 0;     // YES, NO boxes
 constexpr int kCampaignSpouse = 2;  // YES, NO boxes

@@ -10,7 +10,7 @@ namespace corv {
 
 namespace {
 
-// PrintText of the layout "order_blank", addressed by the offsets the layout names.
+// PrintText of the layout "order_blank", addressed by the offsets (from 0) the layout names.
 constexpr int kStateText = 1;
 constexpr int kAmendedBoxes = 3;   // one box per earlier year
 constexpr int kDisketteBoxes = 5;  // + diskette size 1-2

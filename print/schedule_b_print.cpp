@@ -17,7 +17,7 @@ constexpr int kInterestTotals = 2;
 constexpr int kDividends = 3;
 constexpr int kPartIII = 4;
 
-// PrintText of the Part III answers, three characters each.
+// PrintText (offsets from 0) of the Part III answers, three characters each.
 constexpr int kForeignAccountAnswer = 0;
 constexpr int kForeignTrustAnswer = 3;
 

@@ -12,7 +12,7 @@ using namespace schc;
 
 constexpr int kMainSection = 0;
 
-// PrintText offsets of the layout "schedule_c_page1".
+// PrintText offsets (from 0) of the layout "schedule_c_page1".
 constexpr int kCashBox = 0, kAccrualBox = 1, kOtherAccountingBox = 2;     // F
 constexpr int kCostBox = 3, kLowerOfCostBox = 4, kOtherInventoryBox = 5;  // G
 constexpr int kNoInventoryBox = 6;                                        // G(4)

@@ -15,7 +15,7 @@ constexpr int kPartI = 0;
 constexpr int kPartII = 1;
 constexpr int kPage2 = 0;
 
-// PrintText of page 2: the mark of line 46.
+// PrintText (offsets from 0) of page 2: the mark of line 46.
 constexpr int kElectionBox = 0;
 
 constexpr std::array<std::string_view, 3> kScheduleDCodes = {
