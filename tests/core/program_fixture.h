@@ -12,24 +12,11 @@
 #include "platform/headless_backend.h"
 #include "storage/block_file.h"
 #include "storage/side_files.h"
+#include "tests/harness/temp_dir.h"
 
 namespace corv {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corv92-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using harness::TempDir;
 
 struct ProgramFixture {
   // directory: a working directory shared with other programs (a restart), else a fresh one.

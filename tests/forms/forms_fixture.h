@@ -1,17 +1,15 @@
-// A return in memory with the program's record buffers, a headless console and a FormEnv
-// over them, for the form handlers' tests.
+// The shared stack (a return in memory, its FormEnv and a headless console) with what the
+// form handlers' tests do to it.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
 #include "forms/form_env.h"
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
-#include "platform/headless_backend.h"
-#include "platform/screen_model.h"
 #include "storage/record_store.h"
+#include "tests/harness/headless_stack.h"
 
 namespace corv {
 
@@ -22,11 +20,8 @@ struct CalculatingScope {
   FormEnv& env;
 };
 
-struct FormsFixture {
-  FormsFixture() {
-    env.store = &store;
-    LoadTaxpayer(env);
-  }
+struct FormsFixture : harness::HeadlessConsole<>, harness::MemoryReturn {
+  FormsFixture() { LoadTaxpayer(env); }
 
   // Sets the filing status digit as the taxpayer screen would, and recomputes it.
   void setStatus(char digit) {
@@ -45,23 +40,6 @@ struct FormsFixture {
     auto it = store.records.find(recordKeyText(code));
     return it == store.records.end() ? nullptr : &it->second;
   }
-  // The text of row on screen, 80 characters.
-  std::string screenRow(int row) const {
-    std::string s;
-    for (int c = 0; c < kScreenColumns; ++c) {
-      uint8_t ch = model.at(c, row).ch;
-      s += ch == 0 ? ' ' : static_cast<char>(ch);
-    }
-    return s;
-  }
-
-  ScreenModel model;
-  HeadlessBackend backend{{}};
-  Console con{model, backend};
-  ScreenContext ctx;
-  RecordBuffers records;
-  MemoryRecordStore store;
-  FormEnv env{ctx, records};
 };
 
 }  // namespace corv

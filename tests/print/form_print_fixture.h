@@ -1,6 +1,7 @@
-// The harness the print-preparation tests share: a console, the record buffers over an
-// in-memory return, and a print job whose layout interpreter collects the printed lines,
-// so that one queue entry of a print-form row runs as the print run runs it.
+// The harness the print-preparation tests share: the shared stack (a console, the record
+// buffers over an in-memory return and their FormEnv), and a print job whose layout interpreter
+// collects the printed lines, so that one queue entry of a print-form row runs as the print run
+// runs it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,21 +10,20 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-#include "forms/form_env.h"
 #include "forms/taxpayer_record.h"
-#include "platform/headless_backend.h"
 #include "print/layouts.h"
 #include "print/print_forms.h"
 #include "print/print_job.h"
 #include "storage/record_store.h"
+#include "tests/harness/headless_stack.h"
 
 namespace corv {
 
-class FormPrintTest : public ::testing::Test {
+class FormPrintTest : public ::testing::Test,
+                      protected harness::HeadlessConsole<>,
+                      protected harness::MemoryReturn {
  protected:
   FormPrintTest() {
-    env.store = &store;
     ctx.record = &records.screen;
     interpreter.bindings = standardBindings(records, preparer, scratch);
     interpreter.graphicPage = [this](const PrintLine& line) { lines.push_back(line.text()); };
@@ -62,13 +62,6 @@ class FormPrintTest : public ::testing::Test {
     return -1;
   }
 
-  ScreenModel model;
-  HeadlessBackend backend{{}};
-  Console con{model, backend};
-  ScreenContext ctx;
-  RecordBuffers records;
-  MemoryRecordStore store;
-  FormEnv env{ctx, records};
   PrintScratch scratch;
   FormRecord preparer{4, 176, false};
   PrintOutput output{con};

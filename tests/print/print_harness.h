@@ -20,8 +20,12 @@
 #include "platform/headless_backend.h"
 #include "print/layout.h"
 #include "print/output.h"
+#include "tests/harness/headless_stack.h"
+#include "tests/harness/temp_dir.h"
 
 namespace corv::testing {
+
+using harness::TempDir;
 
 // The screen rows as text at each wait for an event.
 class RecordingBackend : public HeadlessBackend {
@@ -53,9 +57,9 @@ class RecordingBackend : public HeadlessBackend {
   std::vector<std::vector<std::string>> screens;
 };
 
-struct PrintHarness {
+struct PrintHarness : harness::HeadlessConsole<RecordingBackend> {
   explicit PrintHarness(std::string_view script = "")
-      : backend(script), con(model, backend), output(con), interpreter(output) {
+      : HeadlessConsole(script), output(con), interpreter(output) {
     con.input.initInput();
     interpreter.bindings = standardBindings(records, preparer, scratch);
     scratch.startInstance(false);
@@ -66,9 +70,6 @@ struct PrintHarness {
     interpreter.graphicPage = [this](const PrintLine& line) { lines.push_back(line.text()); };
   }
 
-  ScreenModel model;
-  RecordingBackend backend;
-  Console con;
   RecordBuffers records;
   FormRecord preparer{4, 176, false};
   PrintScratch scratch;
@@ -99,24 +100,6 @@ inline std::vector<uint8_t> layoutBytes(std::initializer_list<std::string> lines
   bytes.push_back(0);
   return bytes;
 }
-
-// A temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corv_print_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
-};
 
 inline std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
