@@ -63,12 +63,12 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
     for (const ScreenSide& side : kScreenSides) {
       if (side.id != id) continue;
       return [&p, h, show = side.showField](int event) {
-        int answer = h(p.env, event);
+        int answer = h(p.env, *p.ctx.record, event);
         if (event == ev::kShowField) show(p.env, p.con.video);
         return answer;
       };
     }
-    return [&p, h](int event) { return h(p.env, event); };
+    return [&p, h](int event) { return h(p.env, *p.ctx.record, event); };
   };
   switch (id) {
     case HandlerId::kInformation:

@@ -180,12 +180,12 @@ std::string storedSelectors(FormEnv& env, std::string_view key) {
 
 void beginInstances(FormEnv& env, std::string_view code, FormHandler handler) {
   std::string letters = storedSelectors(env, code);
-  handler(env, ev::kCalcBegin);
+  handler(env, env.records.screen, ev::kCalcBegin);
   std::string key = recordKeyText(code);
   for (char letter : letters) {
     key[5] = letter;
     CalcLoad(env, env.records.screen, key);
-    handler(env, ev::kCalcInstance);
+    handler(env, env.records.screen, ev::kCalcInstance);
   }
 }
 
@@ -210,7 +210,7 @@ void runStep(Run& run, const CalcStep& s, FormHandler handler) {
       beginInstances(env, s.key, handler);
       break;
     case kAllFinish:
-      handler(env, ev::kCalcFinish);
+      handler(env, env.records.screen, ev::kCalcFinish);
       break;
     case kPerson:
       visitPersons(env, s, handler);
@@ -225,8 +225,7 @@ void runStep(Run& run, const CalcStep& s, FormHandler handler) {
       if (env.store->getRec(page, s.key)) page.snapshot();
       break;
     case kPage:
-      env.ctx.record = &page;
-      handler(env, ev::kRecompute);
+      handler(env, page, ev::kRecompute);
       break;
     case kStorePage:
       // A page the calculation left as it was stored is not written again.
@@ -278,7 +277,6 @@ void storeReport(FormEnv& env) {
 }  // namespace
 
 void CalcLoad(FormEnv& env, FormRecord& buffer, std::string_view key) {
-  env.ctx.record = &buffer;
   if (env.store->getRec(buffer, key)) buffer.snapshot();
 }
 
@@ -293,7 +291,7 @@ void CalcSave(FormEnv& env, FormRecord& buffer, int force) {
 void CalcOne(FormEnv& env, std::string_view key, FormHandler handler, int force) {
   FormRecord& s = env.records.screen;
   CalcLoad(env, s, key);
-  handler(env, ev::kRecompute);
+  handler(env, s, ev::kRecompute);
   CalcSave(env, s, force);
 }
 
@@ -303,13 +301,13 @@ void CalcSpouse(FormEnv& env, std::string_view key, int i, FormHandler handler, 
   k[5] = i == 0 ? kTaxpayerSelector : kSpouseSelector;
   CalcLoad(env, s, k);
   s.at(1) = k[5];
-  handler(env, ev::kRecompute);
+  handler(env, s, ev::kRecompute);
   CalcSave(env, s, force);
 }
 
 void CalcAll(FormEnv& env, std::string_view key, FormHandler handler) {
   beginInstances(env, key, handler);
-  handler(env, ev::kCalcFinish);
+  handler(env, env.records.screen, ev::kCalcFinish);
 }
 
 int CompleteCalculation(FormEnv& env) {
@@ -328,7 +326,6 @@ int CompleteCalculation(FormEnv& env) {
     if (needsStep(s, kStepHandlers[i])) runStep(run, s, kStepHandlers[i]);
   }
 
-  env.ctx.record = &env.records.screen;
   markCalculated(env);
   warnSpouseAmounts(env);
 

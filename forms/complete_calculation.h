@@ -17,7 +17,7 @@ namespace corv {
 
 inline constexpr char kCalcRecordCode[] = "CALC";
 
-// Makes buffer the current record and loads it; snapshots a stored record.
+// Loads buffer; snapshots a stored record.
 void CalcLoad(FormEnv& env, FormRecord& buffer, std::string_view key);
 // Marks a stored record modified when it differs from its snapshots, then PutRec.
 void CalcSave(FormEnv& env, FormRecord& buffer, int force);

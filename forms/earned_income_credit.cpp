@@ -72,9 +72,8 @@ Amount EicCredit(const EicRates& r, Amount x) {
   return WrapAmount(MulDivRound64(1, credit, kRateScale));
 }
 
-void ComputeEarnedIncomeCredit(FormEnv& env) {
+void ComputeEarnedIncomeCredit(FormEnv& env, FormRecord& f) {
   using namespace eic;
-  FormRecord& f = env.own();
   env.T(tslot::kEarnedIncomeCredit) = 0;
   ClearSlots(f, kFirstComputed, kLastComputed);
   int children = childCount(f);
@@ -100,13 +99,13 @@ void ComputeEarnedIncomeCredit(FormEnv& env) {
   env.T(tslot::kEarnedIncomeCredit) = f.slots[kTotalCredit];
 }
 
-int earnedIncomeCreditHandler(FormEnv& env, int event) {
+int earnedIncomeCreditHandler(FormEnv& env, FormRecord& own, int event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseEicPrompt;
       return 1;
     case ev::kRecompute:
-      ComputeEarnedIncomeCredit(env);
+      ComputeEarnedIncomeCredit(env, own);
       return 1;
     default:
       return 1;

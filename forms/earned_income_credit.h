@@ -83,12 +83,12 @@ inline constexpr Amount kEicBracket = 50;           // the tables' bracket width
 // then falling to nothing at the income limit.
 Amount EicCredit(const EicRates& r, Amount x);
 
-// Computes the worksheet on env.own() and posts T[81]; warning 1 when the return may
+// Computes the worksheet on f and posts T[81]; warning 1 when the return may
 // qualify but the child questions are not answered.
-void ComputeEarnedIncomeCredit(FormEnv& env);
+void ComputeEarnedIncomeCredit(FormEnv& env, FormRecord& f);
 
 // The handler of the four screens.
-int earnedIncomeCreditHandler(FormEnv& env, int event);
+int earnedIncomeCreditHandler(FormEnv& env, FormRecord& own, int event);
 
 // The earned income credit worksheet's module row.
 inline constexpr FormModule kEarnedIncomeCreditModule = {

@@ -254,28 +254,26 @@ void computePayments(FormEnv& env, FormRecord& f) {
 
 }  // namespace
 
-void ComputeFrontPage(FormEnv& env) {
-  FormRecord& f = env.own();
+void ComputeFrontPage(FormEnv& env, FormRecord& f) {
   computeExemptions(env, f);
   computeIncome(env, f);
   computeAdjustments(env, f);
 }
 
-void ComputeBackPage(FormEnv& env) {
-  FormRecord& f = env.own();
+void ComputeBackPage(FormEnv& env, FormRecord& f) {
   computeDeduction(env, f);
   computeTaxAndCredits(env, f);
   computeOtherTaxes(env, f);
   computePayments(env, f);
 }
 
-int form1040Page1Handler(FormEnv& env, int event) {
-  if (event == ev::kRecompute) ComputeFrontPage(env);
+int form1040Page1Handler(FormEnv& env, FormRecord& own, int event) {
+  if (event == ev::kRecompute) ComputeFrontPage(env, own);
   return 1;
 }
 
-int form1040Page2Handler(FormEnv& env, int event) {
-  if (event == ev::kRecompute) ComputeBackPage(env);
+int form1040Page2Handler(FormEnv& env, FormRecord& own, int event) {
+  if (event == ev::kRecompute) ComputeBackPage(env, own);
   return 1;
 }
 

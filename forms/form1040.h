@@ -153,8 +153,8 @@ inline constexpr int kOtherCreditForm = 57, kOtherCreditFormWidth = 4;
 
 // The handlers of the front page screens (E, I, A) and the back page screens (T, C, O,
 // P). Warnings 5, 23 and 27 are raised during a complete calculation.
-int form1040Page1Handler(FormEnv& env, int event);
-int form1040Page2Handler(FormEnv& env, int event);
+int form1040Page1Handler(FormEnv& env, FormRecord& own, int event);
+int form1040Page2Handler(FormEnv& env, FormRecord& own, int event);
 
 // Form 1040's module row: its two pages.
 inline constexpr FormModule kForm1040Module = {
@@ -164,8 +164,8 @@ inline constexpr FormModule kForm1040Module = {
                  {HandlerId::kForm1040Page2, &form1040Page2Handler}}},
 };
 
-// The computes alone, on env.own() (the record the screen or the calculation bound).
-void ComputeFrontPage(FormEnv& env);
-void ComputeBackPage(FormEnv& env);
+// The computes alone, on f (the record the screen, the calculation or the print run hands them).
+void ComputeFrontPage(FormEnv& env, FormRecord& f);
+void ComputeBackPage(FormEnv& env, FormRecord& f);
 
 }  // namespace corv

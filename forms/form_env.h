@@ -32,8 +32,10 @@ inline constexpr int kCalcFinish = 13;
 }  // namespace ev
 
 struct FormEnv;
-// A form handler: answers an event, 1 for events it does not handle.
-using FormHandler = int (*)(FormEnv& env, int event);
+// A form handler: answers an event for the form's record own (the screen's record on a
+// screen, the record the calculation or the print run loaded), 1 for events it does not
+// handle.
+using FormHandler = int (*)(FormEnv& env, FormRecord& own, int event);
 
 // Derived from the taxpayer's filing status digit whenever the taxpayer record is loaded
 // or its screen recomputed. A missing or invalid digit computes as single.
@@ -109,7 +111,6 @@ struct FormEnv {
 
   FormState state = {};
 
-  FormRecord& own() { return *ctx.record; }
   FormRecord& taxpayer() { return records.taxpayer; }
   // T[n], taxpayer slot n.
   Amount& T(int n) { return records.taxpayer.slots[n]; }

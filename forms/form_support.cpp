@@ -27,7 +27,7 @@ int WhoseIndex(FormEnv& env, char c) {
   return spouse ? 1 : 0;
 }
 
-int SelectorEvent(FormEnv& env, int event, int kind) {
+int SelectorEvent(FormEnv& env, FormRecord& own, int event, int kind) {
   switch (event) {
     case ev::kEnter:
       return kEnterHasInstances;
@@ -35,7 +35,7 @@ int SelectorEvent(FormEnv& env, int event, int kind) {
       env.ctx.selectorField = 1;
       return env.selectorPrompt ? env.selectorPrompt(kind) : 0;
     case ev::kLoaded:
-      env.own().at(1) = env.ctx.key[5];
+      own.at(1) = env.ctx.key[5];
       return 1;
     default:
       return 1;
@@ -46,9 +46,8 @@ void SetFieldEnterable(FormEnv& env, int n, bool on) {
   if (env.setFieldEnterable) env.setFieldEnterable(n, on);
 }
 
-void SetFormFlag(FormEnv& env, Amount& flags, unsigned bits) {
+void SetFormFlag(FormEnv&, const FormRecord& r, Amount& flags, unsigned bits) {
   uint32_t word = static_cast<uint32_t>(flags);
-  const FormRecord& r = env.own();
   word = (r.exists || r.modified) ? (word | bits) : (word & ~bits);
   flags = static_cast<Amount>(word);
 }

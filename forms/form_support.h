@@ -22,15 +22,15 @@ int WhoseIndex(FormEnv& env, char c);
 
 // The events 0-2 of a form with instances: 0 answers 2; 1 makes field 1 the selector
 // field and runs the selector prompt of kind; 2 copies the selector into position 1 of
-// the string area. Every other event answers 1.
-int SelectorEvent(FormEnv& env, int event, int kind);
+// the string area of own. Every other event answers 1.
+int SelectorEvent(FormEnv& env, FormRecord& own, int event, int kind);
 
 // Makes field n of the current screen enterable (on) or display-only.
 void SetFieldEnterable(FormEnv& env, int n, bool on);
 
-// ORs bits into the 32-bit flag word when the current record exists or was modified,
+// ORs bits into the 32-bit flag word when the form's record exists or was modified,
 // otherwise clears them.
-void SetFormFlag(FormEnv& env, Amount& flags, unsigned bits);
+void SetFormFlag(FormEnv& env, const FormRecord& own, Amount& flags, unsigned bits);
 
 // The sum of a T/S pair of taxpayer slots: the taxpayer's amount at firstSlot and the
 // spouse's beside it.

@@ -27,9 +27,8 @@ bool moreRows(const FormRecord& f) {
 
 }  // namespace
 
-bool ComputeOtherIncome(FormEnv& env) {
+bool ComputeOtherIncome(FormEnv& env, FormRecord& f) {
   using namespace oi;
-  FormRecord& f = env.own();
   std::string_view description = trimRight(f.text(descriptionOf(0), kDescriptionWidth));
   bool attached =
       static_cast<int>(description.size()) > tpos::kLine22DescriptionWidth || moreRows(f);
@@ -41,8 +40,8 @@ bool ComputeOtherIncome(FormEnv& env) {
   return attached;
 }
 
-int otherIncomeHandler(FormEnv& env, int event) {
-  if (event == ev::kRecompute) return ComputeOtherIncome(env) ? 1 : 0;
+int otherIncomeHandler(FormEnv& env, FormRecord& own, int event) {
+  if (event == ev::kRecompute) return ComputeOtherIncome(env, own) ? 1 : 0;
   return 1;
 }
 

@@ -24,12 +24,12 @@ inline constexpr int descriptionOf(int r) {
 }
 }  // namespace oi
 
-// Computes the worksheet on env.own(), posts T[25] and the line 22 description; true when
+// Computes the worksheet on f, posts T[25] and the line 22 description; true when
 // a separate statement is needed.
-bool ComputeOtherIncome(FormEnv& env);
+bool ComputeOtherIncome(FormEnv& env, FormRecord& f);
 
 // The screen's handler: the compute event answers 1 when a statement is attached, else 0.
-int otherIncomeHandler(FormEnv& env, int event);
+int otherIncomeHandler(FormEnv& env, FormRecord& own, int event);
 
 // The other income worksheet's module row.
 inline constexpr FormModule kOtherIncomeModule = {

@@ -135,8 +135,7 @@ int accepted(FormEnv& env) {
 
 }  // namespace
 
-Amount ItemizedLimit(FormEnv& env) {
-  FormRecord& f = env.own();
+Amount ItemizedLimit(FormEnv& env, FormRecord& f) {
   ClearSlots(f, kWorksheetFirst, kWorksheetLast);
   env.T(tslot::kItemizedReduction) = 0;
   f.slots[kWsTotal] = f.slots[kBeforeLimit];
@@ -162,8 +161,7 @@ Amount ItemizedLimit(FormEnv& env) {
   return f.slots[kWsLimited];
 }
 
-void ComputeScheduleA(FormEnv& env) {
-  FormRecord& f = env.own();
+void ComputeScheduleA(FormEnv& env, FormRecord& f) {
   f.slots[kAgi] = env.T(tslot::kAgi);
   computeMedical(env, f);
   computeTaxes(env, f);
@@ -175,7 +173,7 @@ void ComputeScheduleA(FormEnv& env) {
                               f.slots[kInterest], f.slots[kOtherDeductions]);
 
   Amount previousTotal = env.T(tslot::kItemizedDeductions);
-  f.slots[kTotal] = ItemizedLimit(env);
+  f.slots[kTotal] = ItemizedLimit(env, f);
   env.T(tslot::kItemizedDeductions) = f.slots[kTotal];
   // A total of 0 has nothing to show, whichever deduction the back page takes.
   if (!f.exists && f.slots[kTotal] != 0 && returnItemizes(env, previousTotal, f.slots[kTotal])) {
@@ -183,13 +181,13 @@ void ComputeScheduleA(FormEnv& env) {
   }
 }
 
-int scheduleAHandler(FormEnv& env, int event) {
+int scheduleAHandler(FormEnv& env, FormRecord& own, int event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseScheduleAPrompt;
       return 1;
     case ev::kRecompute:
-      ComputeScheduleA(env);
+      ComputeScheduleA(env, own);
       return 1;
     case ev::kAccepted:
       return accepted(env);

@@ -103,7 +103,7 @@ inline constexpr int kNotifyGiftClass = 2;
 
 // The screens' handler (pages AM, AT, AI, AC, AO and AW). Warnings 24 and 25 are raised
 // during a complete calculation.
-int scheduleAHandler(FormEnv& env, int event);
+int scheduleAHandler(FormEnv& env, FormRecord& own, int event);
 
 // Schedule A's module row.
 inline constexpr FormModule kScheduleAModule = {
@@ -112,11 +112,11 @@ inline constexpr FormModule kScheduleAModule = {
     .screens = {{{HandlerId::kScheduleA, &scheduleAHandler, kEraseScheduleAPrompt}}},
 };
 
-// The compute alone, on env.own().
-void ComputeScheduleA(FormEnv& env);
+// The compute alone, on f.
+void ComputeScheduleA(FormEnv& env, FormRecord& f);
 
 // The total itemized deductions after the limitation for high incomes, from the total
-// before it (slot 48) of env.own(); fills the worksheet slots 101-110 and T[51].
-Amount ItemizedLimit(FormEnv& env);
+// before it (slot 48) of f; fills the worksheet slots 101-110 and T[51].
+Amount ItemizedLimit(FormEnv& env, FormRecord& f);
 
 }  // namespace corv

@@ -6,9 +6,8 @@
 
 namespace corv {
 
-void ComputeScheduleBInterest(FormEnv& env) {
+void ComputeScheduleBInterest(FormEnv& env, FormRecord& f) {
   using namespace schb1;
-  FormRecord& f = env.own();
   f.slots[kListed] = SumSlots(f, kFirstAmount, kFirstAmount + kPayerRows - 1);
   // The amounts include their tax-exempt parts, which line 2 leaves out.
   f.slots[kLessTaxExempt] = Diff(0, SumSlots(f, kFirstTaxExempt, kFirstTaxExempt + kPayerRows - 1));
@@ -19,9 +18,8 @@ void ComputeScheduleBInterest(FormEnv& env) {
   env.T(tslot::kTaxableInterest) = f.slots[kTaxable];
 }
 
-void ComputeScheduleBDividends(FormEnv& env) {
+void ComputeScheduleBDividends(FormEnv& env, FormRecord& f) {
   using namespace schb2;
-  FormRecord& f = env.own();
   f.slots[kGross] = SumSlots(f, kFirstAmount, kFirstAmount + kPayerRows - 1);
   f.slots[kNontaxable] = SumSlots(f, kFirstNontaxable, kFirstNontaxable + kPayerRows - 1);
   f.slots[kLine9] = Sum(f.slots[kNontaxable], f.slots[kCapitalGainDistributions]);
@@ -31,27 +29,26 @@ void ComputeScheduleBDividends(FormEnv& env) {
   env.T(tslot::kCapitalGainDistributions) = f.slots[kCapitalGainDistributions];
 }
 
-void CheckScheduleBPartIII(FormEnv& env) {
+void CheckScheduleBPartIII(FormEnv& env, const FormRecord& f) {
   using namespace schb3;
-  const FormRecord& f = env.own();
   bool unanswered = f.at(kForeignAccount) == ' ' || f.at(kForeignTrust) == ' ';
   bool required = env.T(tslot::kInterestListed) > kPartIIIThreshold ||
                   env.T(tslot::kDividendsListed) > kPartIIIThreshold;
   if (unanswered && required) Warn(env, warning::kScheduleBPartIII);
 }
 
-int scheduleBInterestHandler(FormEnv& env, int event) {
-  if (event == ev::kRecompute) ComputeScheduleBInterest(env);
+int scheduleBInterestHandler(FormEnv& env, FormRecord& own, int event) {
+  if (event == ev::kRecompute) ComputeScheduleBInterest(env, own);
   return 1;
 }
 
-int scheduleBDividendsHandler(FormEnv& env, int event) {
-  if (event == ev::kRecompute) ComputeScheduleBDividends(env);
+int scheduleBDividendsHandler(FormEnv& env, FormRecord& own, int event) {
+  if (event == ev::kRecompute) ComputeScheduleBDividends(env, own);
   return 1;
 }
 
-int scheduleBPartIIIHandler(FormEnv& env, int event) {
-  if (event == ev::kRecompute) CheckScheduleBPartIII(env);
+int scheduleBPartIIIHandler(FormEnv& env, FormRecord& own, int event) {
+  if (event == ev::kRecompute) CheckScheduleBPartIII(env, own);
   return 1;
 }
 

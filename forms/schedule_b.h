@@ -56,9 +56,9 @@ inline constexpr int kCountry = 21, kCountryWidth = 26;  // 11b
 inline constexpr Amount kPartIIIThreshold = 400;
 
 // The screens' handlers: BI, BD and BF.
-int scheduleBInterestHandler(FormEnv& env, int event);
-int scheduleBDividendsHandler(FormEnv& env, int event);
-int scheduleBPartIIIHandler(FormEnv& env, int event);
+int scheduleBInterestHandler(FormEnv& env, FormRecord& own, int event);
+int scheduleBDividendsHandler(FormEnv& env, FormRecord& own, int event);
+int scheduleBPartIIIHandler(FormEnv& env, FormRecord& own, int event);
 
 // Schedule B's module row: its three parts.
 inline constexpr FormModule kScheduleBModule = {
@@ -69,11 +69,11 @@ inline constexpr FormModule kScheduleBModule = {
                  {HandlerId::kScheduleB3, &scheduleBPartIIIHandler}}},
 };
 
-// The computes alone, on env.own().
-void ComputeScheduleBInterest(FormEnv& env);
-void ComputeScheduleBDividends(FormEnv& env);
+// The computes alone, on f.
+void ComputeScheduleBInterest(FormEnv& env, FormRecord& f);
+void ComputeScheduleBDividends(FormEnv& env, FormRecord& f);
 // Warning 26 (during a complete calculation) when Part III is not fully answered although
 // T[60] or T[61] is above $400.
-void CheckScheduleBPartIII(FormEnv& env);
+void CheckScheduleBPartIII(FormEnv& env, const FormRecord& f);
 
 }  // namespace corv

@@ -35,15 +35,13 @@ void contribute(FormEnv& env, const FormRecord& f, int i, int sign) {
 }
 
 // The complete calculation's step for one business, and the second half of every compute.
-void computeAndAdd(FormEnv& env) {
-  FormRecord& f = env.own();
+void computeAndAdd(FormEnv& env, FormRecord& f) {
   int i = WhoseIndex(env, f.at(kPerson));
   ComputeScheduleC(f);
   contribute(env, f, i, 1);
 }
 
-void removePrevious(FormEnv& env) {
-  const FormRecord& f = env.own();
+void removePrevious(FormEnv& env, const FormRecord& f) {
   contribute(env, f, WhoseIndex(env, f.at(kPerson)), -1);
 }
 
@@ -51,9 +49,8 @@ void removePrevious(FormEnv& env) {
 // answer): the business's contributions are moved to where the old answer would have put
 // them had the new one been in force, so the compute that follows takes out exactly what
 // it will add back.
-int accepted(FormEnv& env) {
+int accepted(FormEnv& env, const FormRecord& f) {
   if (env.field == nullptr || env.entry == nullptr || env.entry->displayText.empty()) return 1;
-  const FormRecord& f = env.own();
   char answer = env.entry->displayText[0];
   int i = personOf(f.at(kPerson));
   if (env.field->notify == kNotifyPerson && personOf(answer) != i) {
@@ -102,25 +99,25 @@ void ComputeScheduleC(FormRecord& f) {
   }
 }
 
-int scheduleCHandler(FormEnv& env, int event) {
+int scheduleCHandler(FormEnv& env, FormRecord& own, int event) {
   switch (event) {
     case ev::kEnter:
       env.state.instanceDescription = {kBusinessName, kBusinessNameWidth};
       env.ctx.erasePrompt = kEraseScheduleCPrompt;
-      return SelectorEvent(env, event, kLetterSelectors);
+      return SelectorEvent(env, own, event, kLetterSelectors);
     case ev::kSelect:
     case ev::kLoaded:
-      return SelectorEvent(env, event, kLetterSelectors);
+      return SelectorEvent(env, own, event, kLetterSelectors);
     case ev::kRecompute:
-      removePrevious(env);
-      computeAndAdd(env);
+      removePrevious(env, own);
+      computeAndAdd(env, own);
       return 1;
     case ev::kAccepted:
-      return accepted(env);
+      return accepted(env, own);
     case ev::kErase:
       // The erased business leaves its person's totals now, not only at the next complete
       // calculation; the standard erase follows.
-      removePrevious(env);
+      removePrevious(env, own);
       return 1;
     case ev::kCalcBegin:
       for (int n = tslot::kScheduleCGross; n <= tslot::kStatutoryEmployee + kSpouse; ++n) {
@@ -128,7 +125,7 @@ int scheduleCHandler(FormEnv& env, int event) {
       }
       return 1;
     case ev::kCalcInstance:
-      computeAndAdd(env);
+      computeAndAdd(env, own);
       return 1;
     default:
       return 1;

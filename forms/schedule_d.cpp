@@ -44,34 +44,34 @@ void splitRow(Amount* s, int price, int basis, int loss, int gain, int64_t& loss
   (d < 0 ? losses : gains) += d;
 }
 
-int shortTermCompute(FormEnv& env) {
-  SumTransactions(env, kShortTerm);
-  SetFormFlag(env, env.T(tslot::kFormsPresent), present::kScheduleDShortTerm);
-  env.T(tslot::kShortTermNet) = env.own().slots[kNet];
+int shortTermCompute(FormEnv& env, FormRecord& f) {
+  SumTransactions(env, f, kShortTerm);
+  SetFormFlag(env, f, env.T(tslot::kFormsPresent), present::kScheduleDShortTerm);
+  env.T(tslot::kShortTermNet) = f.slots[kNet];
   return 1;
 }
 
-int longTermCompute(FormEnv& env) {
-  FormRecord& f = env.own();
+int longTermCompute(FormEnv& env, FormRecord& f) {
   Amount distributions = env.T(tslot::kCapitalGainDistributions);
   f.slots[kDistributions] = distributions;
   // A short-term page makes Schedule D filed, and the distributions then belong on it.
   if (distributions != 0 && hasBits(env.T(tslot::kFormsPresent), present::kScheduleDShortTerm)) {
     markToStore(f);
   }
-  SumTransactions(env, kLongTerm);
+  SumTransactions(env, f, kLongTerm);
   if (!f.exists && !f.modified && f.slots[kDistributions] != 0) {
     f.slots[kDistributions] = 0;
-    SumTransactions(env, kLongTerm);
+    SumTransactions(env, f, kLongTerm);
   }
   env.T(tslot::kLongTermNet) = f.slots[kNet];
-  SetFormFlag(env, env.T(tslot::kFormsPresent), present::kScheduleDLongTerm);
+  SetFormFlag(env, f, env.T(tslot::kFormsPresent), present::kScheduleDLongTerm);
   return 1;
 }
 
 // Part IV: the tax with the 28% maximum rate, when taxable income passes the threshold.
-void partIV(FormEnv& env, Amount* s, int si) {
-  ClearSlots(env.own(), kTaxableIncome, kPartIVTax);
+void partIV(FormEnv& env, FormRecord& f, int si) {
+  Amount* s = f.slots.data();
+  ClearSlots(f, kTaxableIncome, kPartIVTax);
   s[kPartIVThreshold] = kPartIVThresholds[si];
   env.T(tslot::kScheduleDTax) = 0;
   Amount taxable = env.T(tslot::kLine35LessLine36);
@@ -90,8 +90,9 @@ void partIV(FormEnv& env, Amount* s, int si) {
 }
 
 // Part V: the capital loss carryovers to 1993.
-void partV(FormEnv& env, Amount* s) {
-  ClearSlots(env.own(), kCarryLimitFirst, kCarryLimitLast);
+void partV(FormEnv& env, FormRecord& f) {
+  Amount* s = f.slots.data();
+  ClearSlots(f, kCarryLimitFirst, kCarryLimitLast);
   bool lossLimited = s[kNetGainOrLoss] < s[kAllowedLoss] && s[kAllowedLoss] < 0;
   if (!lossLimited && env.T(tslot::kLine35LessLine36) > 0) return;
   Amount shortNet = env.T(tslot::kShortTermNet);
@@ -118,31 +119,31 @@ void partV(FormEnv& env, Amount* s) {
   }
 }
 
-int summaryCompute(FormEnv& env) {
-  FormRecord& f = env.own();
+int summaryCompute(FormEnv& env, FormRecord& f) {
   Amount* s = f.slots.data();
   int si = env.state.filing.index;
   s[kNetGainOrLoss] = Sum(env.T(tslot::kLongTermNet), env.T(tslot::kShortTermNet));
   s[kAllowedLoss] = s[kNetGainOrLoss] < 0 ? MaxAmount(s[kNetGainOrLoss], kLossLimit[si]) : 0;
   env.T(tslot::kCapitalGain) = s[kNetGainOrLoss] >= 0 ? s[kNetGainOrLoss] : s[kAllowedLoss];
-  partIV(env, s, si);
-  partV(env, s);
+  partIV(env, f, si);
+  partV(env, f);
   s[kBarterTotal] = SumSlots(f, kBarterFirst, kBarterLast);
   if (hasBits(env.T(tslot::kFormsPresent),
               present::kScheduleDShortTerm | present::kScheduleDLongTerm)) {
     markToStore(f);
   }
-  SetFormFlag(env, env.T(tslot::kFormsPresent), present::kScheduleDSummary);
+  SetFormFlag(env, f, env.T(tslot::kFormsPresent), present::kScheduleDSummary);
   return 1;
 }
 
-int pageHandler(FormEnv& env, int event, const char* erasePrompt, int (*compute)(FormEnv&)) {
+int pageHandler(FormEnv& env, FormRecord& own, int event, const char* erasePrompt,
+                int (*compute)(FormEnv&, FormRecord&)) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = erasePrompt;
       return 1;
     case ev::kRecompute:
-      return compute(env);
+      return compute(env, own);
     default:
       return 1;
   }
@@ -150,8 +151,7 @@ int pageHandler(FormEnv& env, int event, const char* erasePrompt, int (*compute)
 
 }  // namespace
 
-void SumTransactions(FormEnv& env, int kind) {
-  FormRecord& f = env.own();
+void SumTransactions(FormEnv& env, FormRecord& f, int kind) {
   Amount* s = f.slots.data();
   s[kTotalSales] = 0;
   s[kForm2119Gain] = env.T(tslot::kForm2119ShortTerm + kind);
@@ -178,16 +178,16 @@ void SumTransactions(FormEnv& env, int kind) {
   s[kNet] = Sum(s[kTotalLosses], s[kTotalGains]);
 }
 
-int scheduleDShortTermHandler(FormEnv& env, int event) {
-  return pageHandler(env, event, kEraseShortTermPrompt, &shortTermCompute);
+int scheduleDShortTermHandler(FormEnv& env, FormRecord& own, int event) {
+  return pageHandler(env, own, event, kEraseShortTermPrompt, &shortTermCompute);
 }
 
-int scheduleDLongTermHandler(FormEnv& env, int event) {
-  return pageHandler(env, event, kEraseLongTermPrompt, &longTermCompute);
+int scheduleDLongTermHandler(FormEnv& env, FormRecord& own, int event) {
+  return pageHandler(env, own, event, kEraseLongTermPrompt, &longTermCompute);
 }
 
-int scheduleDSummaryHandler(FormEnv& env, int event) {
-  return pageHandler(env, event, kEraseSummaryPrompt, &summaryCompute);
+int scheduleDSummaryHandler(FormEnv& env, FormRecord& own, int event) {
+  return pageHandler(env, own, event, kEraseSummaryPrompt, &summaryCompute);
 }
 
 }  // namespace corv

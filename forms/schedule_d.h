@@ -96,9 +96,9 @@ inline constexpr int kBarterDescriptionWidth = 50;
 }  // namespace schd
 
 // The pages' handlers.
-int scheduleDShortTermHandler(FormEnv& env, int event);
-int scheduleDLongTermHandler(FormEnv& env, int event);
-int scheduleDSummaryHandler(FormEnv& env, int event);
+int scheduleDShortTermHandler(FormEnv& env, FormRecord& own, int event);
+int scheduleDLongTermHandler(FormEnv& env, FormRecord& own, int event);
+int scheduleDSummaryHandler(FormEnv& env, FormRecord& own, int event);
 
 // Schedule D's module row: the short-term and long-term parts and the summary.
 inline constexpr FormModule kScheduleDModule = {
@@ -110,8 +110,8 @@ inline constexpr FormModule kScheduleDModule = {
                  {HandlerId::kScheduleDSummary, &scheduleDSummaryHandler, kEraseSummaryPrompt}}},
 };
 
-// Lines 1-8 (kind 0, short-term) or 9-18 (kind 1, long-term) of the current record: the
+// Lines 1-8 (kind 0, short-term) or 9-18 (kind 1, long-term) of f: the
 // row results, the column totals and the net gain or loss in slot kNet.
-void SumTransactions(FormEnv& env, int kind);
+void SumTransactions(FormEnv& env, FormRecord& f, int kind);
 
 }  // namespace corv

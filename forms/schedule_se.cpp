@@ -107,8 +107,7 @@ void computeTax(FormEnv& env, FormRecord& f, int i) {
 
 }  // namespace
 
-void ComputeScheduleSE(FormEnv& env) {
-  FormRecord& f = env.own();
+void ComputeScheduleSE(FormEnv& env, FormRecord& f) {
   int i = WhoseIndex(env, f.at(kSelector));
   computeEarnings(env, f, i);
   computeTax(env, f, i);
@@ -120,16 +119,16 @@ void ComputeScheduleSE(FormEnv& env) {
   env.T(tslot::kSeEarningsFor2441 + i) = earnings;
 }
 
-int scheduleSEHandler(FormEnv& env, int event) {
+int scheduleSEHandler(FormEnv& env, FormRecord& own, int event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseScheduleSEPrompt;
-      return SelectorEvent(env, event, kPersonSelectors);
+      return SelectorEvent(env, own, event, kPersonSelectors);
     case ev::kSelect:
     case ev::kLoaded:
-      return SelectorEvent(env, event, kPersonSelectors);
+      return SelectorEvent(env, own, event, kPersonSelectors);
     case ev::kRecompute:
-      ComputeScheduleSE(env);
+      ComputeScheduleSE(env, own);
       return 1;
     default:
       return 1;

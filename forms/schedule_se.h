@@ -78,7 +78,7 @@ inline constexpr Amount kMinimumChurch = 100;
 }  // namespace schse
 
 // The screens' handler (pages SE, ST and SO; taxpayer/spouse instances).
-int scheduleSEHandler(FormEnv& env, int event);
+int scheduleSEHandler(FormEnv& env, FormRecord& own, int event);
 
 // Schedule SE's module row: one instance each for the taxpayer and the spouse.
 inline constexpr FormModule kScheduleSEModule = {
@@ -88,7 +88,7 @@ inline constexpr FormModule kScheduleSEModule = {
     .selectorKind = kPersonSelectors,
 };
 
-// The compute alone, on env.own(), with its carry slots.
-void ComputeScheduleSE(FormEnv& env);
+// The compute alone, on f, with its carry slots.
+void ComputeScheduleSE(FormEnv& env, FormRecord& f);
 
 }  // namespace corv

@@ -127,7 +127,7 @@ void LoadTaxpayer(FormEnv& env) {
   FormRecord& t = env.taxpayer();
   env.store->getRec(t, kTaxpayerRecordCode);
   snapshotTaxpayer(env);
-  taxpayerHandler(env, ev::kRecompute);
+  taxpayerHandler(env, env.taxpayer(), ev::kRecompute);
   if (t.at(tpos::kCalculated) != kCalculatedOnce) t.at(tpos::kCalcMark) = kCalcNeeded;
 }
 
@@ -153,7 +153,8 @@ bool SaveTaxpayerIfChanged(FormEnv& env) {
   return true;
 }
 
-int taxpayerHandler(FormEnv& env, int event) {
+// The taxpayer screen binds the taxpayer record itself; own is not used.
+int taxpayerHandler(FormEnv& env, FormRecord&, int event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.record = &env.taxpayer();

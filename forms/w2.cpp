@@ -41,8 +41,7 @@ void postCarries(FormEnv& env, const FormRecord* current, int w) {
 }
 
 // The accumulators hold every other W-2: the carry slots less this one.
-void loadAccumulators(FormEnv& env) {
-  const FormRecord& f = env.own();
+void loadAccumulators(FormEnv& env, const FormRecord& f) {
   int w = personOf(f);
   W2Accumulators& acc = env.state.w2Cents;
   for (size_t k = 0; k < kW2Items.size(); ++k) {
@@ -54,10 +53,9 @@ void loadAccumulators(FormEnv& env) {
 }
 
 // The complete calculation: one more W-2, computed and added to its person's totals.
-void addInstance(FormEnv& env) {
-  int w = ComputeW2(env);
+void addInstance(FormEnv& env, FormRecord& f) {
+  int w = ComputeW2(env, f);
   if (env.state.spouseOnNonJoint) env.state.spouseW2OnNonJoint = true;
-  const FormRecord& f = env.own();
   for (size_t k = 0; k < kW2Items.size(); ++k) {
     env.state.w2Cents[k][w] += f.slots[kW2Items[k].slot];
   }
@@ -101,9 +99,8 @@ void computeBlock(FormEnv& env, FormRecord& f, int b, int p) {
 
 }  // namespace
 
-int ComputeW2(FormEnv& env) {
+int ComputeW2(FormEnv& env, FormRecord& f) {
   using namespace w2;
-  FormRecord& f = env.own();
   int w = WhoseIndex(env, f.at(kPerson));
   const FormRecord& t = env.taxpayer();
   f.setText(kSsn, t.text(w == 1 ? tpos::kSpouseSsn : tpos::kSsn, kSsnWidth), kSsnWidth);
@@ -116,9 +113,8 @@ int ComputeW2(FormEnv& env) {
   return w;
 }
 
-void ComputeW2Totals(FormEnv& env) {
+void ComputeW2Totals(FormEnv& env, FormRecord& f) {
   using namespace w2t;
-  FormRecord& f = env.own();
   computeBlock(env, f, kTaxpayerBase, 0);
   computeBlock(env, f, kSpouseBase, kSpouse);
   for (int k = kFirst; k <= kLast; ++k) {
@@ -127,21 +123,21 @@ void ComputeW2Totals(FormEnv& env) {
   env.T(tslot::kExcessSocialSecurity) = f.slots[kTotalBase + kExcess];
 }
 
-int w2Handler(FormEnv& env, int event) {
+int w2Handler(FormEnv& env, FormRecord& own, int event) {
   switch (event) {
     case ev::kEnter:
       env.state.instanceDescription = {w2::kEmployerName, w2::kEmployerNameWidth};
       env.ctx.erasePrompt = kEraseW2Prompt;
-      return SelectorEvent(env, event, kLetterSelectors);
+      return SelectorEvent(env, own, event, kLetterSelectors);
     case ev::kSelect:
-      return SelectorEvent(env, event, kLetterSelectors);
+      return SelectorEvent(env, own, event, kLetterSelectors);
     case ev::kLoaded:
-      SelectorEvent(env, event, kLetterSelectors);
-      loadAccumulators(env);
+      SelectorEvent(env, own, event, kLetterSelectors);
+      loadAccumulators(env, own);
       return 1;
     case ev::kRecompute: {
-      int w = ComputeW2(env);
-      postCarries(env, &env.own(), w);
+      int w = ComputeW2(env, own);
+      postCarries(env, &own, w);
       return 1;
     }
     case ev::kErase:
@@ -154,7 +150,7 @@ int w2Handler(FormEnv& env, int event) {
       env.state.spouseW2OnNonJoint = false;
       return 1;
     case ev::kCalcInstance:
-      addInstance(env);
+      addInstance(env, own);
       return 1;
     case ev::kCalcFinish:
       postCarries(env, nullptr, 0);
@@ -164,8 +160,8 @@ int w2Handler(FormEnv& env, int event) {
   }
 }
 
-int w2TotalsHandler(FormEnv& env, int event) {
-  if (event == ev::kRecompute) ComputeW2Totals(env);
+int w2TotalsHandler(FormEnv& env, FormRecord& own, int event) {
+  if (event == ev::kRecompute) ComputeW2Totals(env, own);
   return 1;
 }
 

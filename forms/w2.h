@@ -114,9 +114,9 @@ inline constexpr Amount kMedicareMaxDollars = 1888;
 }  // namespace w2t
 
 // The W-2 screen's handler (letter instances).
-int w2Handler(FormEnv& env, int event);
+int w2Handler(FormEnv& env, FormRecord& own, int event);
 // The W-2 totals screens' handler.
-int w2TotalsHandler(FormEnv& env, int event);
+int w2TotalsHandler(FormEnv& env, FormRecord& own, int event);
 
 // The W-2 worksheet's module row: the lettered W-2s and their summary.
 inline constexpr FormModule kW2Module = {
@@ -128,10 +128,10 @@ inline constexpr FormModule kW2Module = {
 };
 
 // The W-2's own computed slots (limits, limited taxes, social security wages and tips,
-// the person's social security number) on env.own(); 0 for the taxpayer's W-2, 1 for the
+// the person's social security number) on f; 0 for the taxpayer's W-2, 1 for the
 // spouse's.
-int ComputeW2(FormEnv& env);
-// The W-2 totals record on env.own(); posts T[124].
-void ComputeW2Totals(FormEnv& env);
+int ComputeW2(FormEnv& env, FormRecord& f);
+// The W-2 totals record on own; posts T[124].
+void ComputeW2Totals(FormEnv& env, FormRecord& f);
 
 }  // namespace corv

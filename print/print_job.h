@@ -4,15 +4,16 @@
 // scratch areas, the current preparer entry, today's date, the current print-form row and
 // print selector, and the run's switches.
 //
-// The run promises, before each call of a routine: the screen record is the current
-// record; PrintText is blank, PrintAmounts 0 and the fill character set for the instance's
-// mode; PrintHeading holds the return's heading name and the taxpayer's social security
-// number; the interpreter is positioned on the row's layout with nothing printed.
+// The run promises, before each call of a routine: PrintText is blank, PrintAmounts 0 and
+// the fill character set for the instance's mode; PrintHeading holds the return's heading
+// name and the taxpayer's social security number; the interpreter is positioned on the
+// row's layout with nothing printed.
 //
 // A routine decides whether its form has anything to print, loads the records its layout
 // is bound to (screen record f/F, the two work records g/G and h/H), fills the scratch
-// areas and asks for sections. A routine that asks for no section prints nothing. Routines
-// keep no state between calls and never write a record back.
+// areas and asks for sections; a compute it runs is handed the record it loaded. A routine
+// that asks for no section prints nothing. Routines keep no state between calls and never
+// write a record back.
 #pragma once
 
 #include <array>

@@ -335,15 +335,6 @@ PrintOutcome printList(PrintEnv& pe, PrintList which, PrintRows rows) {
   }
   if (!orderBlank && !askCaution(pe)) return PrintOutcome::kCancelled;
 
-  // Preparation routines load into the screen record and run compute events on it.
-  FormRecord* const boundRecord = env.ctx.record;
-  env.ctx.record = &env.records.screen;
-  struct RestoreRecord {
-    ScreenContext& ctx;
-    FormRecord* record;
-    ~RestoreRecord() { ctx.record = record; }
-  } restore{env.ctx, boundRecord};
-
   ScheduleETotals totals{};
   QueueNotes notes;
   const std::vector<PrintQueueEntry> queue = buildPrintQueue(rows, env, con, totals, &notes);

@@ -59,7 +59,7 @@ void prepareW2Worksheet(PrintJob& job) {
     }
   }
   job.load(kW2TotalsCode);
-  w2TotalsHandler(job.env, ev::kRecompute);
+  w2TotalsHandler(job.env, job.screen(), ev::kRecompute);
   job.printSection(kTotals);
   job.printSection(kPageEnd);
 }

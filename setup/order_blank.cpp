@@ -59,13 +59,13 @@ void ComputeOrderBlank(FormRecord& r, const SellerData& seller) {
   r.slots[order::kTotal] = Sum(subtotal, tax);
 }
 
-int orderBlankHandler(FormEnv& env, int event) {
+int orderBlankHandler(FormEnv& env, FormRecord& own, int event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseOrderBlank;
       return 1;
     case ev::kRecompute:
-      ComputeOrderBlank(env.own());
+      ComputeOrderBlank(own);
       return 1;
     case ev::kAccepted:
       return accepted(env);

@@ -18,7 +18,7 @@ struct InstanceFixture : ProgramFixture {
       : ProgramFixture(script, shared.path()) {
     for (int row = k2106; row <= k2106 + 4; ++row) {
       program.catalogue.entries[row].handler = [this](int e) {
-        return SelectorEvent(program.env, e, kPersonSelectors);
+        return SelectorEvent(program.env, *program.env.ctx.record, e, kPersonSelectors);
       };
     }
     program.ctx.cautionPending = false;

@@ -23,6 +23,7 @@ std::vector<std::string> storedKeys(MemoryRecordStore& store) {
 class CompleteCalculationTest : public ::testing::Test, public FormsFixture {};
 
 TEST_F(CompleteCalculationTest, EmptyReturn) {
+  FormRecord* const bound = ctx.record;
   EXPECT_EQ(CompleteCalculation(env), 1);
   // The front page stays empty and is not stored; the back page carries the standard
   // deduction; the report holds warning 27.
@@ -35,7 +36,7 @@ TEST_F(CompleteCalculationTest, EmptyReturn) {
   EXPECT_EQ(env.T(tslot::kFilingStatus), 0);  // no status entered: none stored
   EXPECT_EQ(stored("1040B")->slots[f1040b::kStandard], 3600);
   EXPECT_FALSE(env.state.calculating);
-  EXPECT_EQ(ctx.record, &records.screen);
+  EXPECT_EQ(ctx.record, bound);  // the forms were handed their records; the screen's stays
   EXPECT_FALSE(TaxpayerChanged(env));
 }
 
@@ -53,7 +54,7 @@ TEST_F(CompleteCalculationTest, FilledReturn) {
   FormRecord& t = records.taxpayer;
   t.at(tpos::kFilingStatus) = '2';
   t.setText(tpos::kName, "DOE JOHN AND JANE", tpos::kNameWidth);
-  taxpayerHandler(env, ev::kRecompute);
+  taxpayerHandler(env, *env.ctx.record, ev::kRecompute);
   // A W-2 each (in cents); the calculation sums them into the wage carry slots.
   std::vector<Amount> w2Slots(130, 0);
   w2Slots[w2::kWages] = 4000000;
@@ -195,11 +196,11 @@ TEST(WarnTest, TheReportStoresTheKeptWarnings) {
 // record it was given; it changes slot 5 of that record.
 struct Recorder {
   static inline std::vector<std::string> seen;
-  static int handler(FormEnv& env, int event) {
+  static int handler(FormEnv&, FormRecord& own, int event) {
     std::string line = std::to_string(event);
     if (event == ev::kRecompute || event == ev::kCalcInstance) {
-      line += ":" + std::string(env.own().key.data(), 6) + ":" + env.own().at(1);
-      env.own().slots[5] += 1;
+      line += ":" + std::string(own.key.data(), 6) + ":" + own.at(1);
+      own.slots[5] += 1;
     }
     seen.push_back(line);
     return 1;

@@ -60,14 +60,14 @@ class EicTest : public ::testing::Test, public FormsFixture {
   }
   FormRecord& compute() {
     CalculatingScope scope(env);
-    earnedIncomeCreditHandler(env, ev::kRecompute);
+    earnedIncomeCreditHandler(env, *env.ctx.record, ev::kRecompute);
     return records.screen;
   }
   FormRecord& f() { return records.screen; }
 };
 
 TEST_F(EicTest, EnterSetsTheErasePrompt) {
-  EXPECT_EQ(earnedIncomeCreditHandler(env, ev::kEnter), 1);
+  EXPECT_EQ(earnedIncomeCreditHandler(env, *env.ctx.record, ev::kEnter), 1);
   EXPECT_EQ(ctx.erasePrompt, "ERASE ALL OF EIC WORKSHEET");
 }
 

@@ -59,7 +59,7 @@ class FrontPageTest : public ::testing::Test, public FormsFixture {
 
 TEST_F(FrontPageTest, ComputesEveryLineAndPostsTheCarrySlots) {
   using namespace f1040a;
-  ComputeFrontPage(env);
+  ComputeFrontPage(env, *env.ctx.record);
   const std::pair<int, Amount> lines[] = {
       {kBoxes6ab, 2},
       {kExemptions, 5},
@@ -110,10 +110,10 @@ TEST_F(FrontPageTest, ComputesEveryLineAndPostsTheCarrySlots) {
 
 TEST_F(FrontPageTest, RecomputingOverwritesEveryComputedLine) {
   using namespace f1040a;
-  ComputeFrontPage(env);
+  ComputeFrontPage(env, *env.ctx.record);
   env.T(tslot::kWages) = 0;
   f().at(kBox6b) = ' ';
-  ComputeFrontPage(env);
+  ComputeFrontPage(env, *env.ctx.record);
   EXPECT_EQ(f().slots[kWages], 25500);
   EXPECT_EQ(f().slots[kExemptions], 4);
   EXPECT_EQ(env.taxpayer().at(tpos::kBox6b), ' ');
@@ -128,7 +128,7 @@ TEST_F(FrontPageTest, DistributionsGoThroughScheduleDWhenItHasAGainsPage) {
                                                {present::kScheduleDSummary, 400}};
   for (auto [bits, line14] : cases) {
     env.T(tslot::kFormsPresent) = static_cast<Amount>(bits);
-    ComputeFrontPage(env);
+    ComputeFrontPage(env, *env.ctx.record);
     EXPECT_EQ(f().slots[kCapitalGainDistributions], line14) << bits;
   }
 }
@@ -137,7 +137,7 @@ TEST_F(FrontPageTest, BenefitsShownOnlyWhenPartIsTaxable) {
   using namespace f1040a;
   env.T(tslot::kSocialSecurityTaxable) = 0;
   env.taxpayer().at(tpos::kLivedApart) = 'D';
-  ComputeFrontPage(env);
+  ComputeFrontPage(env, *env.ctx.record);
   EXPECT_EQ(f().slots[kSocialSecurityTotal], 0);
   EXPECT_EQ(f().at(kLine21aMark), 'D');
 }
@@ -163,7 +163,7 @@ TEST_F(FrontPageTest, PerformingArtistsClaimTheWriteInDescription) {
     env.T(tslot::kPerformingArtists + kSpouse) = c.artists;
     f().slots[kOtherWriteIn] = 200;
     f().setText(kWriteInDescription, c.before, kWriteInDescriptionWidth);
-    ComputeFrontPage(env);
+    ComputeFrontPage(env, *env.ctx.record);
     EXPECT_EQ(f().text(kWriteInDescription, kWriteInDescriptionWidth), c.after) << c.before;
     EXPECT_EQ(env.state.warnings.contains(warning::kNoRoomForm2106), c.warned) << c.before;
     EXPECT_EQ(f().slots[kWriteIn], c.artists + 200);
@@ -212,7 +212,7 @@ class BackPageTest : public ::testing::Test, public FormsFixture {
 
 TEST_F(BackPageTest, ComputesEveryLineAndPostsTheCarrySlots) {
   using namespace f1040b;
-  ComputeBackPage(env);
+  ComputeBackPage(env, *env.ctx.record);
   const std::pair<int, Amount> lines[] = {
       {kAgi, 85043},
       {kBoxes33a, 2},
@@ -269,7 +269,7 @@ TEST_F(BackPageTest, OverpaymentSplitsIntoRefundAndAppliedAmount) {
   using namespace f1040b;
   b().slots[kEstimatedPayments] = 4000;
   b().slots[kWantApplied] = 200;
-  ComputeBackPage(env);
+  ComputeBackPage(env, *env.ctx.record);
   EXPECT_EQ(b().slots[kOverpaid], 1124);
   EXPECT_EQ(b().slots[kRefund], 924);
   EXPECT_EQ(b().slots[kApplied], 200);
@@ -278,7 +278,7 @@ TEST_F(BackPageTest, OverpaymentSplitsIntoRefundAndAppliedAmount) {
   EXPECT_EQ(env.T(tslot::kOwedLessRefund), -924);
   // A penalty is owed with the tax.
   env.T(tslot::kEstimatedTaxPenalty) = 1500;
-  ComputeBackPage(env);
+  ComputeBackPage(env, *env.ctx.record);
   EXPECT_EQ(b().slots[kPenalty], 1500);
   EXPECT_EQ(b().slots[kOwed], 376);
   EXPECT_EQ(env.T(tslot::kAppliedTo1993), 0);
@@ -302,7 +302,7 @@ TEST_F(BackPageTest, DeductionChoice) {
     env.T(tslot::kItemizedDeductions) = c.itemized;
     b().at(kItemizeAnyway) = c.itemizeAnyway;
     b().at(kNoStandard) = c.noStandard;
-    ComputeBackPage(env);
+    ComputeBackPage(env, *env.ctx.record);
     EXPECT_EQ(b().slots[kDeduction], c.deduction) << c.itemized;
     EXPECT_EQ(env.taxpayer().at(tpos::kItemizes), c.itemizes) << c.itemized;
   }
@@ -315,7 +315,7 @@ TEST_F(BackPageTest, BoxesOfTheSpouseCountOnlyWithASpouse) {
   b().at(kSpouseBlind) = ' ';
   for (auto [digit, boxes] : cases) {
     setStatus(digit);
-    ComputeBackPage(env);
+    ComputeBackPage(env, *env.ctx.record);
     EXPECT_EQ(b().slots[kBoxes33a], boxes) << digit;
   }
 }
@@ -329,32 +329,32 @@ TEST_F(BackPageTest, DependentsDeductionFollowsEarnedIncome) {
   b().at(kSpouse65) = ' ';
   env.T(tslot::kItemizedDeductions) = 0;
   env.T(tslot::kSelfEmploymentTax) = 0;
-  ComputeBackPage(env);
+  ComputeBackPage(env, *env.ctx.record);
   EXPECT_EQ(b().slots[kStandard], 550);  // no earned income
   env.T(tslot::kLine7) = 1500;
   env.T(tslot::kScheduleCNet) = 800;
   env.T(tslot::kSelfEmploymentTax) = 200;
   b().slots[kDependentAdded] = 50;
-  ComputeBackPage(env);
+  ComputeBackPage(env, *env.ctx.record);
   EXPECT_EQ(b().slots[kDependentEarned], 1500 + 800 - 100);
   EXPECT_EQ(b().slots[kDependentTotal], 2250);
   EXPECT_EQ(b().slots[kStandard], 2250);
   b().at(kYou65) = 'Y';
   env.T(tslot::kLine7) = 9000;
-  ComputeBackPage(env);
+  ComputeBackPage(env, *env.ctx.record);
   EXPECT_EQ(b().slots[kStandard], 3600 + 900);
 }
 
 TEST_F(BackPageTest, TaxComesFromForm8615ScheduleDOrTheTable) {
   using namespace f1040b;
-  ComputeBackPage(env);
+  ComputeBackPage(env, *env.ctx.record);
   EXPECT_EQ(b().text(kTaxTableBox, 4), "Y   ");
   env.T(tslot::kScheduleDTax) = 9000;
-  ComputeBackPage(env);
+  ComputeBackPage(env, *env.ctx.record);
   EXPECT_EQ(b().slots[kTax], 9000);
   EXPECT_EQ(b().text(kTaxTableBox, 4), "  Y ");
   env.T(tslot::kForm8615Tax) = 7000;
-  ComputeBackPage(env);
+  ComputeBackPage(env, *env.ctx.record);
   EXPECT_EQ(b().slots[kTax], 7000);
   EXPECT_EQ(b().slots[kForm8615Tax], 7000);
   EXPECT_EQ(b().text(kTaxTableBox, 4), "   Y");
@@ -363,7 +363,7 @@ TEST_F(BackPageTest, TaxComesFromForm8615ScheduleDOrTheTable) {
   env.T(tslot::kItemizedDeductions) = 0;
   env.T(tslot::kExemptions) = 0;
   env.T(tslot::kAgi) = 157400;  // taxable income 150,000: the rate schedule
-  ComputeBackPage(env);
+  ComputeBackPage(env, *env.ctx.record);
   EXPECT_EQ(b().slots[kTaxableIncome], 150000);
   EXPECT_EQ(b().slots[kTax], 39251);
   EXPECT_EQ(b().text(kTaxTableBox, 4), " Y  ");
@@ -383,11 +383,11 @@ TEST_F(BackPageTest, ExemptionWarningsOnlyDuringACalculation) {
     env.state.warnings.clear();
     env.taxpayer().at(tpos::kBox6a) = c.box6a;
     b().at(kDependent) = c.dependent;
-    ComputeBackPage(env);
+    ComputeBackPage(env, *env.ctx.record);
     EXPECT_EQ(env.state.warnings.count, 0);  // screen work raises nothing
     CalculatingScope calc(env);
     env.state.warnings.clear();
-    ComputeBackPage(env);
+    ComputeBackPage(env, *env.ctx.record);
     EXPECT_EQ(env.state.warnings.count, c.warning ? 1 : 0);
     if (c.warning) {
       EXPECT_EQ(env.state.warnings.numbers[0], c.warning);

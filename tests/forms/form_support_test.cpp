@@ -36,30 +36,31 @@ TEST_F(FormSupportTest, SelectorEventAnswersTheInstanceEvents) {
     ctx.key[5] = 'S';
     return 1;
   };
-  EXPECT_EQ(SelectorEvent(env, ev::kEnter, kPersonSelectors), kEnterHasInstances);
-  EXPECT_EQ(SelectorEvent(env, ev::kSelect, kPersonSelectors), 1);
+  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kEnter, kPersonSelectors), kEnterHasInstances);
+  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kSelect, kPersonSelectors), 1);
   EXPECT_EQ(promptedKind, kPersonSelectors);
   EXPECT_EQ(ctx.selectorField, 1);
-  EXPECT_EQ(SelectorEvent(env, ev::kLoaded, kPersonSelectors), 1);
+  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kLoaded, kPersonSelectors), 1);
   EXPECT_EQ(records.screen.at(1), 'S');
-  EXPECT_EQ(SelectorEvent(env, ev::kMayLeave, kPersonSelectors), 1);
+  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kMayLeave, kPersonSelectors), 1);
   env.selectorPrompt = nullptr;
-  EXPECT_EQ(SelectorEvent(env, ev::kSelect, kLetterSelectors), 0);  // no prompt: no selector
+  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kSelect, kLetterSelectors),
+            0);  // no prompt: no selector
 }
 
 TEST_F(FormSupportTest, FormFlagFollowsTheRecordsPresence) {
   Amount flags = static_cast<Amount>(0x80000001u);
-  SetFormFlag(env, flags, present::kForm2210);
+  SetFormFlag(env, *env.ctx.record, flags, present::kForm2210);
   EXPECT_EQ(static_cast<uint32_t>(flags), 0x80000001u);  // neither stored nor changed
   records.screen.modified = true;
-  SetFormFlag(env, flags, present::kForm2210);
+  SetFormFlag(env, *env.ctx.record, flags, present::kForm2210);
   EXPECT_EQ(static_cast<uint32_t>(flags), 0x80010001u);
   records.screen.modified = false;
   records.screen.exists = true;
-  SetFormFlag(env, flags, present::kForm6251 | present::kForm8606);
+  SetFormFlag(env, *env.ctx.record, flags, present::kForm6251 | present::kForm8606);
   EXPECT_EQ(static_cast<uint32_t>(flags), 0x91010001u);
   records.screen.exists = false;
-  SetFormFlag(env, flags, present::kForm2210 | 1u);
+  SetFormFlag(env, *env.ctx.record, flags, present::kForm2210 | 1u);
   EXPECT_EQ(static_cast<uint32_t>(flags), 0x91000000u);
 }
 

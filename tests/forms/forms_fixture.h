@@ -26,7 +26,7 @@ struct FormsFixture : harness::HeadlessConsole<>, harness::MemoryReturn {
   // Sets the filing status digit as the taxpayer screen would, and recomputes it.
   void setStatus(char digit) {
     env.taxpayer().at(tpos::kFilingStatus) = digit;
-    taxpayerHandler(env, ev::kRecompute);
+    taxpayerHandler(env, *env.ctx.record, ev::kRecompute);
   }
   // Loads a record into the second work record and makes it current, as the calculation
   // does for Form 1040's pages.

@@ -90,7 +90,7 @@ class HighIncomeTest : public ::testing::TestWithParam<HighIncomeReturn>, public
     FormRecord& t = records.taxpayer;
     t.at(tpos::kFilingStatus) = r.status;
     t.setText(tpos::kName, "HIGH EARNER", tpos::kNameWidth);
-    taxpayerHandler(env, ev::kRecompute);
+    taxpayerHandler(env, *env.ctx.record, ev::kRecompute);
 
     std::string front(f1040a::kBox6b, ' ');
     front[f1040a::kBox6a - 1] = kYes;

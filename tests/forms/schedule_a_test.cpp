@@ -59,7 +59,7 @@ TEST_F(ScheduleATest, ComputesEveryLineAndPostsTheCarrySlots) {
   setGift(1, kOtherLine, kClass30, 600);
 
   CalculatingScope calculating(env);
-  EXPECT_EQ(scheduleAHandler(env, ev::kRecompute), 1);
+  EXPECT_EQ(scheduleAHandler(env, *env.ctx.record, ev::kRecompute), 1);
 
   const std::pair<int, Amount> lines[] = {
       {kAgi, 60000},
@@ -132,7 +132,7 @@ TEST_F(ScheduleATest, FloorsOfMedicalAndMiscellaneousDeductions) {
     F(kFirstMedical) = c.medical;
     F(kOtherExpense1) = c.expenses;
     env.T(tslot::kAgi) = c.agi;
-    ComputeScheduleA(env);
+    ComputeScheduleA(env, *env.ctx.record);
     EXPECT_EQ(F(kMedicalFloor), c.medicalFloor) << c.agi << " " << c.medical;
     EXPECT_EQ(F(kMedicalDeduction), c.medicalDeduction) << c.agi << " " << c.medical;
     EXPECT_EQ(F(kMiscFloor), c.miscFloor) << c.agi << " " << c.expenses;
@@ -191,7 +191,7 @@ TEST_F(ScheduleATest, GiftLimitsByClassAndLine) {
       setGift(int(k), c.rows[k].line, c.rows[k].limitClass, c.rows[k].amount);
     }
     CalculatingScope calculating(env);
-    ComputeScheduleA(env);
+    ComputeScheduleA(env, *env.ctx.record);
     for (size_t k = 0; k < c.rows.size(); ++k) {
       EXPECT_EQ(F(kFirstGiftAllowed + int(k)), c.rows[k].allowed) << "row " << k;
     }
@@ -208,15 +208,15 @@ TEST_F(ScheduleATest, GiftsOtherThanCashAbove500NeedForm8283) {
   env.T(tslot::kAgi) = 100000;
   CalculatingScope calculating(env);
   setGift(0, kOtherLine, kClass50, 500);
-  ComputeScheduleA(env);
+  ComputeScheduleA(env, *env.ctx.record);
   EXPECT_FALSE(warned(warning::kForm8283));
   // A carryover or cash gift of any size does not count.
   setGift(1, kCashLine, kClass50, 5000);
   setGift(2, kCarryoverLine, kClass50, 5000);
-  ComputeScheduleA(env);
+  ComputeScheduleA(env, *env.ctx.record);
   EXPECT_FALSE(warned(warning::kForm8283));
   setGift(0, kOtherLine, kClass50, 501);
-  ComputeScheduleA(env);
+  ComputeScheduleA(env, *env.ctx.record);
   EXPECT_TRUE(warned(warning::kForm8283));
 }
 
@@ -248,7 +248,7 @@ TEST_F(ScheduleATest, ItemizedLimitWorksheet) {
     F(kOtherIncomeTaxes) = c.taxes;
     F(kInvestmentInterest) = c.investmentInterest;
     F(kCasualty) = c.casualty;
-    ComputeScheduleA(env);
+    ComputeScheduleA(env, *env.ctx.record);
     EXPECT_EQ(F(kTotal), c.total);
     EXPECT_EQ(F(kWsReduction), c.reduction);
     EXPECT_EQ(env.T(tslot::kItemizedReduction), c.reduction);
@@ -262,11 +262,11 @@ TEST_F(ScheduleATest, WorksheetStopsEarlyWithItsLaterLinesCleared) {
   setStatus('1');
   env.T(tslot::kAgi) = 205250;
   F(kOtherIncomeTaxes) = 20000;
-  ComputeScheduleA(env);
+  ComputeScheduleA(env, *env.ctx.record);
   EXPECT_EQ(F(kWsLimited), 17000);
   // The income falls to the threshold: lines 8-10 of the worksheet are no longer shown.
   env.T(tslot::kAgi) = 105250;
-  ComputeScheduleA(env);
+  ComputeScheduleA(env, *env.ctx.record);
   EXPECT_EQ(F(kWsEightyPercent), 16000);
   EXPECT_EQ(F(kWsExcess), 0);
   EXPECT_EQ(F(kWsThreePercent), 0);
@@ -276,7 +276,7 @@ TEST_F(ScheduleATest, WorksheetStopsEarlyWithItsLaterLinesCleared) {
 }
 
 TEST_F(ScheduleATest, EnterSetsTheErasePrompt) {
-  EXPECT_EQ(scheduleAHandler(env, ev::kEnter), 1);
+  EXPECT_EQ(scheduleAHandler(env, *env.ctx.record, ev::kEnter), 1);
   EXPECT_EQ(ctx.erasePrompt, kEraseScheduleAPrompt);
 }
 
@@ -308,7 +308,7 @@ TEST_F(ScheduleATest, GiftRowEntriesAreValidated) {
     env.field = &field;
     env.entry = &entry;
     ctx.errorMessage.reset();
-    EXPECT_EQ(scheduleAHandler(env, ev::kAccepted), 1);
+    EXPECT_EQ(scheduleAHandler(env, *env.ctx.record, ev::kAccepted), 1);
     if (c.message) {
       EXPECT_EQ(ctx.errorMessage, c.message) << c.notify << " " << c.value;
     } else {
@@ -327,7 +327,7 @@ class ScheduleAItemizingTest : public ScheduleATest {
   }
   void backPage() {
     page(kBackPageCode);
-    form1040Page2Handler(env, ev::kRecompute);
+    form1040Page2Handler(env, *env.ctx.record, ev::kRecompute);
   }
   void calculate() {
     backPage();
@@ -389,7 +389,7 @@ TEST_F(ScheduleAItemizingTest, AStoredScheduleIsNotMarkedModified) {
   ASSERT_NE(stored(kScheduleACode), nullptr);
   load();
   EXPECT_TRUE(f().exists);
-  ComputeScheduleA(env);
+  ComputeScheduleA(env, *env.ctx.record);
   EXPECT_FALSE(f().modified);
 }
 

@@ -31,7 +31,7 @@ TEST_F(ScheduleBTest, InterestWithATaxExemptColumn) {
   F(kFirstAmount + kPayerRows - 1) = 150;
   F(kFirstTaxExempt + kPayerRows - 1) = 50;
   F(kSavingsBonds) = 100;
-  EXPECT_EQ(scheduleBInterestHandler(env, ev::kRecompute), 1);
+  EXPECT_EQ(scheduleBInterestHandler(env, *env.ctx.record, ev::kRecompute), 1);
   EXPECT_EQ(F(kListed), 2150);
   EXPECT_EQ(F(kLessTaxExempt), -350);
   EXPECT_EQ(F(kLine2), 1800);
@@ -42,7 +42,7 @@ TEST_F(ScheduleBTest, InterestWithATaxExemptColumn) {
 
   // Form 1040 shows them on lines 8a and 8b.
   page(kFrontPageCode);
-  ComputeFrontPage(env);
+  ComputeFrontPage(env, *env.ctx.record);
   EXPECT_EQ(records.work2.slots[f1040a::kTaxableInterest], 1700);
   EXPECT_EQ(records.work2.slots[f1040a::kTaxExemptInterest], 350);
 }
@@ -55,7 +55,7 @@ TEST_F(ScheduleBTest, Dividends) {
   F(kFirstNontaxable + kPayerRows - 1) = 100;
   F(kCapitalGainDistributions) = 250;
   records.screen.modified = true;  // typed on the screen
-  EXPECT_EQ(scheduleBDividendsHandler(env, ev::kRecompute), 1);
+  EXPECT_EQ(scheduleBDividendsHandler(env, *env.ctx.record, ev::kRecompute), 1);
   EXPECT_EQ(F(kGross), 1500);
   EXPECT_EQ(F(kNontaxable), 100);
   EXPECT_EQ(F(kLine9), 350);
@@ -70,11 +70,11 @@ TEST_F(ScheduleBTest, DividendsOfAMissingRecordAreNotCarried) {
   using namespace schb2;
   env.T(tslot::kDividends) = 700;
   load(kScheduleBDividendsCode);
-  ComputeScheduleBDividends(env);
+  ComputeScheduleBDividends(env, *env.ctx.record);
   EXPECT_EQ(env.T(tslot::kDividends), 0);
   store.records[recordKeyText(kScheduleBDividendsCode)] = {{0, 700}, ""};
   load(kScheduleBDividendsCode);
-  ComputeScheduleBDividends(env);
+  ComputeScheduleBDividends(env, *env.ctx.record);
   EXPECT_EQ(env.T(tslot::kDividends), 700);
 }
 
@@ -98,7 +98,7 @@ TEST_F(ScheduleBTest, PartIIIMustBeAnsweredAbove400) {
     env.T(tslot::kInterestListed) = c.interest;
     env.T(tslot::kDividendsListed) = c.dividends;
     CalculatingScope calculating(env);
-    EXPECT_EQ(scheduleBPartIIIHandler(env, ev::kRecompute), 1);
+    EXPECT_EQ(scheduleBPartIIIHandler(env, *env.ctx.record, ev::kRecompute), 1);
     EXPECT_EQ(env.state.warnings.contains(warning::kScheduleBPartIII), c.warned)
         << "'" << c.account << c.trust << "' " << c.interest << " " << c.dividends;
   }
@@ -109,7 +109,7 @@ TEST_F(ScheduleBTest, PartIIIMustBeAnsweredAbove400) {
 TEST_F(ScheduleBTest, CompleteCalculationReportsPartIII) {
   load(kScheduleBInterestCode);
   F(schb1::kFirstAmount) = 401;
-  ComputeScheduleBInterest(env);
+  ComputeScheduleBInterest(env, *env.ctx.record);
   records.screen.modified = true;
   store.putRec(records.screen, 0);
 

@@ -46,8 +46,8 @@ class ScheduleCTest : public ::testing::Test, public FormsFixture {
     ctx.key = {'C', '0', '1', '0', ' ', letter};
     ctx.record = &records.screen;
     store.getRec(records.screen, key(letter));
-    scheduleCHandler(env, ev::kLoaded);
-    scheduleCHandler(env, ev::kRecompute);
+    scheduleCHandler(env, *env.ctx.record, ev::kLoaded);
+    scheduleCHandler(env, *env.ctx.record, ev::kRecompute);
     return records.screen;
   }
   // A one-character answer typed into the notify field at position, as the data-entry
@@ -60,15 +60,15 @@ class ScheduleCTest : public ::testing::Test, public FormsFixture {
     entry.enteredText = entry.displayText = std::string(1, answer);
     env.field = &field;
     env.entry = &entry;
-    EXPECT_EQ(scheduleCHandler(env, ev::kAccepted), 1);
+    EXPECT_EQ(scheduleCHandler(env, *env.ctx.record, ev::kAccepted), 1);
     env.field = nullptr;
     env.entry = nullptr;
     records.screen.at(position) = answer;
-    scheduleCHandler(env, ev::kRecompute);
+    scheduleCHandler(env, *env.ctx.record, ev::kRecompute);
   }
   void type(int slot, Amount x) {
     records.screen.slots[slot] = x;
-    scheduleCHandler(env, ev::kRecompute);
+    scheduleCHandler(env, *env.ctx.record, ev::kRecompute);
   }
   // The five carried items of person i: gross, SE gross, net, SE net, statutory receipts.
   std::vector<Amount> carried(int i) {
@@ -211,12 +211,12 @@ TEST_F(ScheduleCTest, EraseRemovesTheBusinessAtOnce) {
   storeBusiness('B', 'S', {{kGrossReceipts, 600}});
   calculate();
   open('A');
-  scheduleCHandler(env, ev::kErase);
+  scheduleCHandler(env, *env.ctx.record, ev::kErase);
   EXPECT_EQ(carried(1), (std::vector<Amount>{600, 600, 600, 600, 0}));
 }
 
 TEST_F(ScheduleCTest, EnterSetsPromptAndDescription) {
-  EXPECT_EQ(scheduleCHandler(env, ev::kEnter), 2);
+  EXPECT_EQ(scheduleCHandler(env, *env.ctx.record, ev::kEnter), 2);
   EXPECT_EQ(ctx.erasePrompt, "ERASE ALL OF THIS SCHEDULE C");
   EXPECT_EQ(env.state.instanceDescription.position, kBusinessName);
   EXPECT_EQ(env.state.instanceDescription.length, kBusinessNameWidth);

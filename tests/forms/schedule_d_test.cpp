@@ -30,7 +30,7 @@ class ScheduleDTest : public ::testing::Test, public FormsFixture {
     records.screen.clear();
     for (auto [slot, x] : amounts) records.screen.slots[slot] = x;
     records.screen.modified = true;
-    handler(env, ev::kRecompute);
+    handler(env, *env.ctx.record, ev::kRecompute);
     return records.screen;
   }
   void calcPages() {
@@ -218,7 +218,7 @@ TEST_F(ScheduleDTest, PageTwoTotalsBarteringAndSetsThePrompts) {
                {&scheduleDLongTermHandler, kEraseLongTermPrompt},
                {&scheduleDSummaryHandler, kEraseSummaryPrompt}};
   for (const Case& c : cases) {
-    EXPECT_EQ(c.handler(env, ev::kEnter), 1);
+    EXPECT_EQ(c.handler(env, *env.ctx.record, ev::kEnter), 1);
     EXPECT_EQ(ctx.erasePrompt, c.prompt);
   }
 }

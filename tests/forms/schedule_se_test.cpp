@@ -27,7 +27,7 @@ class ScheduleSETest : public ::testing::Test, public FormsFixture {
     std::string k = recordKeyText(kScheduleSECode);
     k[5] = person;
     store.getRec(records.screen, k);
-    scheduleSEHandler(env, ev::kLoaded);
+    scheduleSEHandler(env, *env.ctx.record, ev::kLoaded);
     return records.screen;
   }
 };
@@ -182,7 +182,7 @@ TEST_F(ScheduleSETest, Lines) {
       for (auto [slot, x] : c.entries) f.slots[slot] = x;
       f.at(kFarmElected) = c.answers[0];
       f.at(kNonfarmElected) = c.answers[1];
-      scheduleSEHandler(env, ev::kRecompute);
+      scheduleSEHandler(env, *env.ctx.record, ev::kRecompute);
       for (auto [slot, x] : c.expected) {
         EXPECT_EQ(f.slots[slot], x) << c.what << ", person " << i << ", slot " << slot;
       }
@@ -204,7 +204,7 @@ TEST_F(ScheduleSETest, CarriedEarnings) {
   env.T(tslot::kScheduleFGross + kSpouse) = 900;
   FormRecord& f = open(kSpouseSelector);
   f.at(kNonfarmElected) = kYes;
-  scheduleSEHandler(env, ev::kRecompute);
+  scheduleSEHandler(env, *env.ctx.record, ev::kRecompute);
   EXPECT_EQ(env.T(tslot::kSeEarnings + kSpouse), 1300);
   // Farm line 300 stays; the nonfarm optional amount is 1333.
   EXPECT_EQ(env.T(tslot::kSeEarningsForEic + kSpouse), 1633);
@@ -213,14 +213,14 @@ TEST_F(ScheduleSETest, CarriedEarnings) {
 }
 
 TEST_F(ScheduleSETest, EventsAndRecordCreation) {
-  EXPECT_EQ(scheduleSEHandler(env, ev::kEnter), 2);
+  EXPECT_EQ(scheduleSEHandler(env, *env.ctx.record, ev::kEnter), 2);
   EXPECT_EQ(ctx.erasePrompt, "ERASE ALL OF THIS SCHEDULE SE");
   FormRecord& f = open(kSpouseSelector);
   EXPECT_EQ(f.at(kSelector), kSpouseSelector);
-  scheduleSEHandler(env, ev::kRecompute);
+  scheduleSEHandler(env, *env.ctx.record, ev::kRecompute);
   EXPECT_FALSE(f.modified);  // no tax: an absent record stays absent
   env.T(tslot::kScheduleCSeNet + kSpouse) = 5000;
-  scheduleSEHandler(env, ev::kRecompute);
+  scheduleSEHandler(env, *env.ctx.record, ev::kRecompute);
   EXPECT_TRUE(f.modified);
 }
 

@@ -17,7 +17,7 @@ class TaxpayerTest : public ::testing::Test, public FormsFixture {
       *name = "PAT PREPARER";
       return true;
     };
-    taxpayerHandler(env, ev::kEnter);
+    taxpayerHandler(env, *env.ctx.record, ev::kEnter);
     store.getRec(records.taxpayer, kTaxpayerRecordCode);
   }
   // Offers an entry of a notify field as the field entry does before storing it.
@@ -28,7 +28,7 @@ class TaxpayerTest : public ::testing::Test, public FormsFixture {
     env.field = &field;
     env.entry = &entry;
     ctx.errorMessage.reset();
-    taxpayerHandler(env, ev::kAccepted);
+    taxpayerHandler(env, *env.ctx.record, ev::kAccepted);
   }
   void fillRequired() {
     FormRecord& t = env.taxpayer();
@@ -44,7 +44,7 @@ class TaxpayerTest : public ::testing::Test, public FormsFixture {
 };
 
 TEST_F(TaxpayerTest, EnteringBindsTheTaxpayerRecord) {
-  EXPECT_EQ(taxpayerHandler(env, ev::kEnter), kEnterTaxpayer);
+  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kEnter), kEnterTaxpayer);
   EXPECT_EQ(ctx.record, &records.taxpayer);
   EXPECT_EQ(ctx.erasePrompt, "DELETE ENTIRE TAX RETURN");
   EXPECT_EQ(env.state.preparerNumber, 0);
@@ -88,13 +88,14 @@ TEST_F(TaxpayerTest, PreparerNameKeptCurrentForTheField) {
   field.row = 20;
   env.field = &field;
   env.T(tslot::kPreparer) = 3;
-  EXPECT_EQ(taxpayerHandler(env, ev::kShowField), 1);  // the field itself is drawn normally
+  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kShowField),
+            1);  // the field itself is drawn normally
   EXPECT_EQ(env.state.preparerName, "PAT PREPARER");
   int before = lookups;
-  taxpayerHandler(env, ev::kShowField);
+  taxpayerHandler(env, *env.ctx.record, ev::kShowField);
   EXPECT_EQ(lookups, before);  // the current preparer is not read again
   env.T(tslot::kPreparer) = 0;
-  taxpayerHandler(env, ev::kShowField);
+  taxpayerHandler(env, *env.ctx.record, ev::kShowField);
   EXPECT_EQ(env.state.preparerName, "");
   EXPECT_EQ(screenRow(20), std::string(80, ' '));  // the form draws nothing
 }
@@ -130,7 +131,7 @@ TEST_F(TaxpayerTest, LeavingNeedsAStatusAndTheNames) {
     if (c.blankPosition) t.setText(c.blankPosition, std::string(c.width, ' '), c.width);
     ctx.errorMessage.reset();
     ctx.cursorField = 1;
-    int answer = taxpayerHandler(env, ev::kMayLeave);
+    int answer = taxpayerHandler(env, *env.ctx.record, ev::kMayLeave);
     EXPECT_EQ(answer, c.message ? 0 : 1) << c.status << " " << c.blankPosition;
     if (c.message) {
       EXPECT_EQ(ctx.errorMessage.value_or(""), c.message) << c.blankPosition;
@@ -161,7 +162,7 @@ TEST_F(TaxpayerTest, StatusDigitGivesTheDerivedStatus) {
 TEST_F(TaxpayerTest, SavingWritesTheTaxpayerRecordItself) {
   fillRequired();
   records.taxpayer.modified = true;
-  EXPECT_EQ(taxpayerHandler(env, ev::kSaveWanted), 0);  // no generic write
+  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kSaveWanted), 0);  // no generic write
   ASSERT_NE(stored("0010"), nullptr);
   EXPECT_EQ(records.taxpayer.at(tpos::kCalcMark), 'C');
   EXPECT_EQ(stored("0010")->strings.substr(tpos::kName - 1, 8), "DOE JOHN");
@@ -172,7 +173,7 @@ TEST_F(TaxpayerTest, ANewReturnLeftEmptyIsClosed) {
   bool closed = false;
   env.closeReturn = [&closed] { closed = true; };
   records.taxpayer.slots[tslot::kAgi] = 5;  // not typed: the record is not modified
-  EXPECT_EQ(taxpayerHandler(env, ev::kSaveWanted), 0);
+  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kSaveWanted), 0);
   EXPECT_TRUE(closed);
   EXPECT_EQ(records.taxpayer.slots[tslot::kAgi], 0);
   EXPECT_EQ(stored("0010"), nullptr);
@@ -184,7 +185,7 @@ TEST_F(TaxpayerTest, AStoredReturnLeftUnchangedIsNotWritten) {
   bool closed = false;
   env.closeReturn = [&closed] { closed = true; };
   records.taxpayer.setText(tpos::kName, "CHANGED", tpos::kNameWidth);
-  EXPECT_EQ(taxpayerHandler(env, ev::kSaveWanted), 0);
+  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kSaveWanted), 0);
   EXPECT_FALSE(closed);
   EXPECT_EQ(stored("0010")->strings, "         1");
 }
@@ -196,10 +197,10 @@ TEST_F(TaxpayerTest, EraseDeletesTheWholeReturn) {
     ++deleted;
     env.store = nullptr;
   };
-  EXPECT_EQ(taxpayerHandler(env, ev::kErase), 0);
+  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kErase), 0);
   EXPECT_EQ(deleted, 1);
   EXPECT_EQ(records.taxpayer.text(tpos::kName, 8), "        ");
-  taxpayerHandler(env, ev::kErase);  // with no return open nothing is deleted
+  taxpayerHandler(env, *env.ctx.record, ev::kErase);  // with no return open nothing is deleted
   EXPECT_EQ(deleted, 1);
 }
 

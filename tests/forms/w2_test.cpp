@@ -47,23 +47,23 @@ class W2Test : public ::testing::Test, public FormsFixture {
     ctx.key = {'W', '0', '1', '0', ' ', letter};
     ctx.record = &records.screen;
     store.getRec(records.screen, key(letter));
-    w2Handler(env, ev::kLoaded);
-    w2Handler(env, ev::kRecompute);
+    w2Handler(env, *env.ctx.record, ev::kLoaded);
+    w2Handler(env, *env.ctx.record, ev::kRecompute);
     return records.screen;
   }
   // A field typed on the open W-2.
   void type(int slot, Amount cents) {
     records.screen.slots[slot] = cents;
-    w2Handler(env, ev::kRecompute);
+    w2Handler(env, *env.ctx.record, ev::kRecompute);
   }
   void typePerson(char person) {
     records.screen.at(w2::kPerson) = person;
-    w2Handler(env, ev::kRecompute);
+    w2Handler(env, *env.ctx.record, ev::kRecompute);
   }
 };
 
 TEST_F(W2Test, EnterDeclaresLetterInstancesAndTheirDescription) {
-  EXPECT_EQ(w2Handler(env, ev::kEnter), kEnterHasInstances);
+  EXPECT_EQ(w2Handler(env, *env.ctx.record, ev::kEnter), kEnterHasInstances);
   EXPECT_EQ(env.state.instanceDescription.position, w2::kEmployerName);
   EXPECT_EQ(env.state.instanceDescription.length, w2::kEmployerNameWidth);
   EXPECT_EQ(ctx.erasePrompt, "ERASE THIS W-2");
@@ -194,10 +194,10 @@ TEST_F(W2Test, ErasingAW2TakesItOutOfTheTotals) {
   storeW2('B', 'T', {{w2::kWages, 50000}});
   calculate();
   FormRecord& f = open('B');
-  ASSERT_EQ(w2Handler(env, ev::kErase), 1);
+  ASSERT_EQ(w2Handler(env, *env.ctx.record, ev::kErase), 1);
   store.eraRec(f);
-  w2Handler(env, ev::kLoaded);
-  w2Handler(env, ev::kRecompute);
+  w2Handler(env, *env.ctx.record, ev::kLoaded);
+  w2Handler(env, *env.ctx.record, ev::kRecompute);
   EXPECT_EQ(env.T(tslot::kW2Wages), 1000);
   EXPECT_EQ(env.T(tslot::kWages), 1000);
 }
@@ -239,7 +239,7 @@ class W2TotalsTest : public ::testing::Test, public FormsFixture {
  protected:
   FormRecord& compute() {
     ctx.record = &records.screen;
-    w2TotalsHandler(env, ev::kRecompute);
+    w2TotalsHandler(env, *env.ctx.record, ev::kRecompute);
     return records.screen;
   }
 };

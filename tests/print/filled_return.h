@@ -31,7 +31,7 @@ inline void fillJointReturn(FormEnv& env, MemoryRecordStore& store) {
   t.at(tpos::kCampaignYou) = 'Y';
   t.at(tpos::kCampaignSpouse) = 'N';
   t.at(tpos::kFilingStatus) = '2';
-  taxpayerHandler(env, ev::kRecompute);
+  taxpayerHandler(env, *env.ctx.record, ev::kRecompute);
   env.T(tslot::kPreparer) = kFilledReturnPreparer;
   env.T(tslot::kWages) = 42000;
   env.T(tslot::kWages + kSpouse) = 31500;
@@ -59,7 +59,7 @@ inline void fillJointReturn(FormEnv& env, MemoryRecordStore& store) {
   front.slots[kStateRefunds] = 350;
   front.slots[kEarlyWithdrawal] = 45;
   env.ctx.record = &front;
-  ComputeFrontPage(env);
+  ComputeFrontPage(env, *env.ctx.record);
   store.putRec(front, 1);
 
   FormRecord& back = env.records.work2;
@@ -69,7 +69,7 @@ inline void fillJointReturn(FormEnv& env, MemoryRecordStore& store) {
   back.slots[f1040b::kEstimatedPayments] = 1200;
   back.slots[f1040b::kWantApplied] = 200;
   env.ctx.record = &back;
-  ComputeBackPage(env);
+  ComputeBackPage(env, *env.ctx.record);
   store.putRec(back, 1);
   env.ctx.record = &env.records.screen;
   t.at(tpos::kCalcMark) = kCalcCurrent;

@@ -514,7 +514,7 @@ TEST(Form1040Test, FilingStatusAndSpouse) {
     RunFixture f;
     fillReturn(f);
     f.records.taxpayer.at(tpos::kFilingStatus) = c.status;
-    taxpayerHandler(f.env, ev::kRecompute);
+    taxpayerHandler(f.env, *f.env.ctx.record, ev::kRecompute);
     f.answerForTheUser(f.dir / "status.txt");
     ASSERT_EQ(printList(f.pe, PrintList::kIrs1040, listRows(PrintList::kIrs1040)),
               PrintOutcome::kPrinted);

@@ -118,7 +118,7 @@ struct HandlerFixture {
     env.field = &field;
     env.entry = &entry;
     ctx.errorMessage.reset();
-    return orderBlankHandler(env, ev::kAccepted);
+    return orderBlankHandler(env, *env.ctx.record, ev::kAccepted);
   }
   ScreenModel model;
   HeadlessBackend backend{{}};
@@ -159,13 +159,13 @@ TEST(OrderBlankTest, HandlerValidatesTheNumberedChoices) {
 
 TEST(OrderBlankTest, HandlerEnterAndRecompute) {
   HandlerFixture h;
-  EXPECT_EQ(orderBlankHandler(h.env, ev::kEnter), 1);
+  EXPECT_EQ(orderBlankHandler(h.env, *h.env.ctx.record, ev::kEnter), 1);
   EXPECT_EQ(h.ctx.erasePrompt, "ERASE ORDER BLANK");
   h.records.screen.slots[order::kQuantity + 1] = 3;
-  EXPECT_EQ(orderBlankHandler(h.env, ev::kRecompute), 1);
+  EXPECT_EQ(orderBlankHandler(h.env, *h.env.ctx.record, ev::kRecompute), 1);
   EXPECT_EQ(h.records.screen.slots[order::kAmount + 1], 3 * kSeller.unitPrice[1]);
   EXPECT_EQ(h.records.screen.slots[order::kTotal], 3 * kSeller.unitPrice[1] + kSeller.shippingFee);
-  EXPECT_EQ(orderBlankHandler(h.env, ev::kMayLeave), 1);
+  EXPECT_EQ(orderBlankHandler(h.env, *h.env.ctx.record, ev::kMayLeave), 1);
 }
 
 TEST(OrderBlankTest, OrderFileIsCreatedWithoutAskingAndReplacesAnOpenReturn) {
