@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "forms/warnings.h"
+#include "model/fields.h"
 #include "model/form_record.h"
-#include "screens/field_entry.h"
-#include "screens/screen_context.h"
-#include "screens/screen_text.h"
+#include "model/screen_context.h"
 #include "storage/record_store.h"
 
 namespace corv {

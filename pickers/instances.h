@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "model/form_record.h"
-#include "screens/screen_context.h"
+#include "model/screen_context.h"
 #include "storage/record_store.h"
 
 namespace corv {

@@ -16,16 +16,13 @@
 
 #include "console/input.h"
 #include "console/video.h"
+#include "model/fields.h"
 #include "model/form_record.h"
 #include "platform/key_codes.h"
 #include "screens/formats.h"
 #include "screens/screen_text.h"
 
 namespace corv {
-
-// The handler events field display and entry send (the codes of the handler protocol).
-inline constexpr int kAcceptedEvent = 4;
-inline constexpr int kShowFieldEvent = 7;
 
 // Messages of the code fields.
 inline constexpr std::string_view kMustBeCheck = "MUST BE \"X, \"1\", or BLANK";
@@ -48,16 +45,6 @@ inline constexpr int kZeroBlank = 0;  // zero amounts blank
 inline constexpr int kShowZero = 1;   // zero amounts shown as "0"
 inline constexpr int kSkipBlank = 2;  // zero amounts blank, and a blank result not drawn
 }  // namespace drawmode
-
-// The field entry state, read by handlers during evAccepted and evShowField.
-struct FieldEntryState {
-  std::string enteredText;   // as edited; empty when the field was left unchanged
-  std::string displayText;   // what is drawn: the formatted value, or the text as stored
-  Amount enteredAmount = 0;  // a numeric entry's amount (after a keypad adjustment)
-  Amount oldAmount = 0;      // the numeric field's stored value when the entry began
-  int changedLength = 0;     // length of enteredText; non-zero: the field was changed
-  bool editing = false;      // the line editor holds enteredText, not yet checked
-};
 
 // What display and entry work with. The references are to state owned by the running
 // screen, which handlers read and write.

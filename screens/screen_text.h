@@ -16,34 +16,12 @@
 #include <string>
 
 #include "console/video.h"
+#include "model/fields.h"
 
 namespace corv {
 
-// Field types.
-namespace ftype {
-inline constexpr int kText = 0;
-inline constexpr int kWhole = 1;
-inline constexpr int kDate = 2;
-inline constexpr int kDateOrText = 3;
-inline constexpr int kCheck = 7;
-inline constexpr int kYesNo = 8;
-inline constexpr int kPerson = 9;
-inline constexpr int kWhole10 = 10;
-inline constexpr int kCents = 12;
-}  // namespace ftype
-
 struct FieldDescriptor {
   uint8_t bytes[5];
-};
-
-struct CurrentField {
-  int number = 0;  // from 1
-  int column = 0, row = 0, width = 0, type = 0, slot = 0, notify = 0;
-  bool input = false;
-  bool upper = false;
-  bool numeric = false;
-  // Decimals of a numeric type (types 11-19), 0 otherwise.
-  int decimals() const { return type >= 11 && type <= 19 ? type - 10 : 0; }
 };
 
 CurrentField decodeDescriptor(const uint8_t* bytes, int number);

@@ -14,9 +14,9 @@
 
 #include "console/console.h"
 #include "model/form_record.h"
+#include "model/screen_context.h"
 #include "platform/key_codes.h"
 #include "screens/field_entry.h"
-#include "screens/screen_context.h"
 #include "storage/options_file.h"
 #include "storage/preparer_file.h"
 

@@ -45,8 +45,6 @@ TEST_F(CompleteCalculationTest, ReportsEachWarningToItsSinkAsRaised) {
   EXPECT_EQ(CompleteCalculation(env, sink), 1);
   EXPECT_EQ(sink.heard, (std::vector<std::pair<int, bool>>{{warning::kNeitherExemptionBox, true}}));
   EXPECT_EQ(env.state.warningSink, nullptr);
-  // Nothing is drawn: the forms have no screen to draw on.
-  EXPECT_EQ(screenRow(3), std::string(80, ' '));
 }
 
 // A joint return whose other forms posted wages, interest and withholding.

@@ -1,5 +1,5 @@
-// The shared stack (a return in memory, its FormEnv and a headless console) with what the
-// form handlers' tests do to it.
+// The shared return in memory and its FormEnv, with what the form handlers' tests do to
+// it. No console: the forms cannot reach one.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
 #include "storage/record_store.h"
-#include "tests/harness/headless_stack.h"
+#include "tests/harness/memory_return.h"
 
 namespace corv {
 
@@ -20,7 +20,7 @@ struct CalculatingScope {
   FormEnv& env;
 };
 
-struct FormsFixture : harness::HeadlessConsole<>, harness::MemoryReturn {
+struct FormsFixture : harness::MemoryReturn {
   FormsFixture() { LoadTaxpayer(env); }
 
   // Sets the filing status digit as the taxpayer screen would, and recomputes it.

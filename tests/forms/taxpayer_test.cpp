@@ -97,7 +97,6 @@ TEST_F(TaxpayerTest, PreparerNameKeptCurrentForTheField) {
   env.T(tslot::kPreparer) = 0;
   taxpayerHandler(env, *env.ctx.record, ev::kShowField);
   EXPECT_EQ(env.state.preparerName, "");
-  EXPECT_EQ(screenRow(20), std::string(80, ' '));  // the form draws nothing
 }
 
 TEST_F(TaxpayerTest, LeavingNeedsAStatusAndTheNames) {

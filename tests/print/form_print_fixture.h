@@ -15,7 +15,8 @@
 #include "print/print_forms.h"
 #include "print/print_job.h"
 #include "storage/record_store.h"
-#include "tests/harness/headless_stack.h"
+#include "tests/harness/headless_console.h"
+#include "tests/harness/memory_return.h"
 
 namespace corv {
 

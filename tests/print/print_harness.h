@@ -20,7 +20,7 @@
 #include "platform/headless_backend.h"
 #include "print/layout.h"
 #include "print/output.h"
-#include "tests/harness/headless_stack.h"
+#include "tests/harness/headless_console.h"
 #include "tests/harness/temp_dir.h"
 
 namespace corv::testing {

@@ -1,19 +1,16 @@
-// The stack the unit tests build the program from, without a terminal: a headless console
-// over its own screen model, and a return in memory with the program's record buffers and
-// a FormEnv over them. A fixture takes the parts it needs as bases, so the names it and
-// its tests use (model, backend, con, ctx, records, store, env) are the same everywhere.
+// The console the unit tests draw and read the screen through, without a terminal: a
+// headless back end over the console's own screen model. With MemoryReturn
+// (tests/harness/memory_return.h) it is the stack the fixtures share; a fixture takes the
+// parts it needs as bases, so the names it and its tests use (model, backend, con, ctx,
+// records, store, env) are the same everywhere.
 #pragma once
 
 #include <string>
 #include <utility>
 
 #include "console/console.h"
-#include "forms/form_env.h"
-#include "model/form_record.h"
 #include "platform/headless_backend.h"
 #include "platform/screen_model.h"
-#include "screens/screen_context.h"
-#include "storage/record_store.h"
 
 namespace corv::harness {
 
@@ -41,14 +38,6 @@ struct HeadlessConsole {
   Console con;
 };
 
-// The record buffers over a return held in memory, and the FormEnv the handlers run with.
-struct MemoryReturn {
-  MemoryReturn() { env.store = &store; }
-
-  ScreenContext ctx;
-  RecordBuffers records;
-  MemoryRecordStore store;
-  FormEnv env{ctx, records};
 };
 
 }  // namespace corv::harness

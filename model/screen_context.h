@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "model/catalogue_table.h"
+#include "model/fields.h"
 #include "model/form_record.h"
-#include "screens/field_entry.h"
-#include "screens/screen_text.h"
 
 namespace corv {
 
