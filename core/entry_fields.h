@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/program.h"
+#include "screens/field_entry.h"
 #include "screens/screen_text.h"
 
 namespace corv {
