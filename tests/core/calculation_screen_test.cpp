@@ -8,16 +8,20 @@
 
 #include "forms/complete_calculation.h"
 #include "tests/forms/forms_fixture.h"
+#include "tests/harness/headless_console.h"
 
 namespace corv {
 namespace {
+
+// The forms' return with a console for the calculation screen to write on.
+struct ScreenFixture : FormsFixture, harness::HeadlessConsole<> {};
 
 std::string padded(std::string_view text) {
   return std::string(text) + std::string(80 - text.size(), ' ');
 }
 
 TEST(CalculationScreen, ShowsEachWarningOnItsRowAsRaised) {
-  FormsFixture f;
+  ScreenFixture f;
   EXPECT_EQ(runCalculationScreen(f.env, f.con.video), 1);
   EXPECT_EQ(f.screenRow(3), padded(WarningText(warning::kNeitherExemptionBox)));
   EXPECT_EQ(f.screenRow(4), std::string(80, ' '));
@@ -25,7 +29,7 @@ TEST(CalculationScreen, ShowsEachWarningOnItsRowAsRaised) {
 }
 
 TEST(CalculationScreen, WarningsBeyondTheReportAreCountedNotWrittenOverIt) {
-  FormsFixture f;
+  ScreenFixture f;
   CalculationScreenWarnings sink(f.con.video);
   CalculatingScope calc(f.env);
   f.env.state.warningSink = &sink;

@@ -38,6 +38,4 @@ struct HeadlessConsole {
   Console con;
 };
 
-};
-
 }  // namespace corv::harness

@@ -18,5 +18,6 @@ struct MemoryReturn {
   RecordBuffers records;
   MemoryRecordStore store;
   FormEnv env{ctx, records};
+};
 
 }  // namespace corv::harness
