@@ -7,21 +7,17 @@
 #include <string>
 
 #include "forms/complete_calculation.h"
-#include "tests/forms/forms_fixture.h"
-#include "tests/harness/headless_console.h"
+#include "tests/core/forms_screen_fixture.h"
 
 namespace corv {
 namespace {
-
-// The forms' return with a console for the calculation screen to write on.
-struct ScreenFixture : FormsFixture, harness::HeadlessConsole<> {};
 
 std::string padded(std::string_view text) {
   return std::string(text) + std::string(80 - text.size(), ' ');
 }
 
 TEST(CalculationScreen, ShowsEachWarningOnItsRowAsRaised) {
-  ScreenFixture f;
+  FormsScreenFixture f;
   EXPECT_EQ(runCalculationScreen(f.env, f.con.video), 1);
   EXPECT_EQ(f.screenRow(3), padded(WarningText(warning::kNeitherExemptionBox)));
   EXPECT_EQ(f.screenRow(4), std::string(80, ' '));
@@ -29,7 +25,7 @@ TEST(CalculationScreen, ShowsEachWarningOnItsRowAsRaised) {
 }
 
 TEST(CalculationScreen, WarningsBeyondTheReportAreCountedNotWrittenOverIt) {
-  ScreenFixture f;
+  FormsScreenFixture f;
   CalculationScreenWarnings sink(f.con.video);
   CalculatingScope calc(f.env);
   f.env.state.warningSink = &sink;

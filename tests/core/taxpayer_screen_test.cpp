@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "forms/taxpayer.h"
-#include "tests/forms/forms_fixture.h"
+#include "tests/core/forms_screen_fixture.h"
 
 namespace corv {
 namespace {
 
 TEST(TaxpayerScreen, PreparerNameShownBesideThePreparerFieldOnly) {
-  FormsFixture f;
+  FormsScreenFixture f;
   CurrentField field;
   field.column = 40;
   field.row = 20;
