@@ -9,13 +9,14 @@
 #include <string_view>
 
 #include "model/catalogue_table.h"
+#include "model/handler_event.h"
 #include "screens/stored_screens.h"
 
 namespace corv {
 
 struct Program;
 // A screen's handler: takes an event, answers a 16-bit value (1 for events it ignores).
-using ScreenHandler = std::function<int(int event)>;
+using ScreenHandler = std::function<int(Event event)>;
 
 struct CatalogueEntry {
   const CatalogueRow* row = nullptr;

@@ -16,7 +16,7 @@ FieldEntryContext entryContext(Program& p) {
       c.current,
       c.fieldEntry,
       c.errorMessage,
-      [&p](int event) {
+      [&p](Event event) {
         return p.ctx.entry && p.ctx.entry->handler ? p.ctx.entry->handler(event) : 1;
       },
       [&p](const std::string& m) { messageBox(p.con, m); }};

@@ -18,12 +18,12 @@ namespace corv {
 
 namespace {
 
-int informationScreen(Program& p, int event) {
+int informationScreen(Program& p, Event event) {
   if (event == ev::kEnter) return waitScreenKeys(p, 0);
   return 1;
 }
 
-int exitHandler(Program& p, int event) {
+int exitHandler(Program& p, Event event) {
   if (event == ev::kEnter) return exitScreen(p, event);
   return 1;
 }
@@ -62,37 +62,37 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
   auto form = [&p, id](FormHandler h) -> ScreenHandler {
     for (const ScreenSide& side : kScreenSides) {
       if (side.id != id) continue;
-      return [&p, h, show = side.showField](int event) {
+      return [&p, h, show = side.showField](Event event) {
         int answer = h(p.env, *p.ctx.record, event);
         if (event == ev::kShowField) show(p.env, p.con.video);
         return answer;
       };
     }
-    return [&p, h](int event) { return h(p.env, *p.ctx.record, event); };
+    return [&p, h](Event event) { return h(p.env, *p.ctx.record, event); };
   };
   switch (id) {
     case HandlerId::kInformation:
-      return [&p](int event) { return informationScreen(p, event); };
+      return [&p](Event event) { return informationScreen(p, event); };
     case HandlerId::kExit:
-      return [&p](int event) { return exitHandler(p, event); };
+      return [&p](Event event) { return exitHandler(p, event); };
     case HandlerId::kPreparerSetup:
-      return [&p](int e) {
+      return [&p](Event e) {
         SetupEnv env = setupEnv(p);
         return preparerSetup(env, e);
       };
     case HandlerId::kPrinterSetup:
-      return [&p](int e) {
+      return [&p](Event e) {
         SetupEnv env = setupEnv(p);
         return printerSetup(env, e);
       };
     case HandlerId::kColourSetup:
-      return [&p](int e) {
+      return [&p](Event e) {
         SetupEnv env = setupEnv(p);
         return colourSetup(env, e);
       };
     case HandlerId::kCalculation:
       // The calculation screen is run by the main loop itself.
-      return [](int) { return 1; };
+      return [](Event) { return 1; };
     default:
       break;
   }

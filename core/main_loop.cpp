@@ -41,7 +41,7 @@ constexpr int kConfirmRow = 19;
 constexpr int kRecordMarksColumn = 68;
 constexpr int kRecordMarksRow = 1;
 
-int callHandler(Program& p, int event) {
+int callHandler(Program& p, Event event) {
   if (!p.ctx.entry || !p.ctx.entry->handler) return 1;
   return p.ctx.entry->handler(event);
 }
@@ -158,7 +158,8 @@ void startProgram(Program& p, const std::vector<std::string>& args) {
 void runMainLoop(Program& p) {
   for (;;) {
     if (p.ctx.exitRequested) {
-      exitScreen(p, 9);
+      // A requested exit saves and leaves without asking.
+      exitScreen(p, ev::kSaveWanted);
     } else {
       dispatchScreen(p);
     }
@@ -575,11 +576,11 @@ int runEntryScreen(Program& p) {
   }
 }
 
-int exitScreen(Program& p, int event) {
+int exitScreen(Program& p, Event event) {
   closeReturn(p);
   p.ctx.entry = &p.catalogue.entries[p.ctx.lastScreenIndex];
   drawCurrentScreen(p);
-  if (event == 9 || yesNo(p.con, kExitQuestionRow, "Exit to Operating System"))
+  if (event == ev::kSaveWanted || yesNo(p.con, kExitQuestionRow, "Exit to Operating System"))
     terminateProgram(p, 1);
   waitScreenKeys(p, 0);
   return 1;

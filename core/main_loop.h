@@ -34,7 +34,7 @@ int leaveScreen(Program& p);
 int eraseRecord(Program& p);
 int confirmYes(Program& p, std::string_view text);
 int goBack(Program& p);
-int exitScreen(Program& p, int event);
+int exitScreen(Program& p, Event event);
 // Closes the open files; with a non-zero status ends the program (ProgramExit).
 void terminateProgram(Program& p, int status);
 void applyColours(Program& p);

@@ -99,7 +99,7 @@ void ComputeEarnedIncomeCredit(FormEnv& env, FormRecord& f) {
   env.T(tslot::kEarnedIncomeCredit) = f.slots[kTotalCredit];
 }
 
-int earnedIncomeCreditHandler(FormEnv& env, FormRecord& own, int event) {
+int earnedIncomeCreditHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseEicPrompt;

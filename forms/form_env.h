@@ -21,20 +21,11 @@
 
 namespace corv {
 
-// The events only the complete calculation sends: before the instances of a form with
-// instances are visited (clear the form's carry slots), after each instance was loaded
-// (compute it and add its results), and after the last one (finish the carry slots).
-namespace ev {
-inline constexpr int kCalcBegin = 11;
-inline constexpr int kCalcInstance = 12;
-inline constexpr int kCalcFinish = 13;
-}  // namespace ev
-
 struct FormEnv;
 // A form handler: answers an event for the form's record own (the screen's record on a
 // screen, the record the calculation or the print run loaded), 1 for events it does not
 // handle.
-using FormHandler = int (*)(FormEnv& env, FormRecord& own, int event);
+using FormHandler = int (*)(FormEnv& env, FormRecord& own, Event event);
 
 // Derived from the taxpayer's filing status digit whenever the taxpayer record is loaded
 // or its screen recomputed. A missing or invalid digit computes as single.

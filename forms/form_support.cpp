@@ -27,7 +27,7 @@ int WhoseIndex(FormEnv& env, char c) {
   return spouse ? 1 : 0;
 }
 
-int SelectorEvent(FormEnv& env, FormRecord& own, int event, int kind) {
+int SelectorEvent(FormEnv& env, FormRecord& own, Event event, int kind) {
   switch (event) {
     case ev::kEnter:
       return kEnterHasInstances;

@@ -40,7 +40,7 @@ bool ComputeOtherIncome(FormEnv& env, FormRecord& f) {
   return attached;
 }
 
-int otherIncomeHandler(FormEnv& env, FormRecord& own, int event) {
+int otherIncomeHandler(FormEnv& env, FormRecord& own, Event event) {
   if (event == ev::kRecompute) return ComputeOtherIncome(env, own) ? 1 : 0;
   return 1;
 }

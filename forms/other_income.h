@@ -29,7 +29,7 @@ inline constexpr int descriptionOf(int r) {
 bool ComputeOtherIncome(FormEnv& env, FormRecord& f);
 
 // The screen's handler: the compute event answers 1 when a statement is attached, else 0.
-int otherIncomeHandler(FormEnv& env, FormRecord& own, int event);
+int otherIncomeHandler(FormEnv& env, FormRecord& own, Event event);
 
 // The other income worksheet's module row.
 inline constexpr FormModule kOtherIncomeModule = {

@@ -181,7 +181,7 @@ void ComputeScheduleA(FormEnv& env, FormRecord& f) {
   }
 }
 
-int scheduleAHandler(FormEnv& env, FormRecord& own, int event) {
+int scheduleAHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseScheduleAPrompt;

@@ -37,17 +37,17 @@ void CheckScheduleBPartIII(FormEnv& env, const FormRecord& f) {
   if (unanswered && required) Warn(env, warning::kScheduleBPartIII);
 }
 
-int scheduleBInterestHandler(FormEnv& env, FormRecord& own, int event) {
+int scheduleBInterestHandler(FormEnv& env, FormRecord& own, Event event) {
   if (event == ev::kRecompute) ComputeScheduleBInterest(env, own);
   return 1;
 }
 
-int scheduleBDividendsHandler(FormEnv& env, FormRecord& own, int event) {
+int scheduleBDividendsHandler(FormEnv& env, FormRecord& own, Event event) {
   if (event == ev::kRecompute) ComputeScheduleBDividends(env, own);
   return 1;
 }
 
-int scheduleBPartIIIHandler(FormEnv& env, FormRecord& own, int event) {
+int scheduleBPartIIIHandler(FormEnv& env, FormRecord& own, Event event) {
   if (event == ev::kRecompute) CheckScheduleBPartIII(env, own);
   return 1;
 }

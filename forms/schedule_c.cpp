@@ -99,7 +99,7 @@ void ComputeScheduleC(FormRecord& f) {
   }
 }
 
-int scheduleCHandler(FormEnv& env, FormRecord& own, int event) {
+int scheduleCHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.state.instanceDescription = {kBusinessName, kBusinessNameWidth};

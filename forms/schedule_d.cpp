@@ -136,7 +136,7 @@ int summaryCompute(FormEnv& env, FormRecord& f) {
   return 1;
 }
 
-int pageHandler(FormEnv& env, FormRecord& own, int event, const char* erasePrompt,
+int pageHandler(FormEnv& env, FormRecord& own, Event event, const char* erasePrompt,
                 int (*compute)(FormEnv&, FormRecord&)) {
   switch (event) {
     case ev::kEnter:
@@ -178,15 +178,15 @@ void SumTransactions(FormEnv& env, FormRecord& f, int kind) {
   s[kNet] = Sum(s[kTotalLosses], s[kTotalGains]);
 }
 
-int scheduleDShortTermHandler(FormEnv& env, FormRecord& own, int event) {
+int scheduleDShortTermHandler(FormEnv& env, FormRecord& own, Event event) {
   return pageHandler(env, own, event, kEraseShortTermPrompt, &shortTermCompute);
 }
 
-int scheduleDLongTermHandler(FormEnv& env, FormRecord& own, int event) {
+int scheduleDLongTermHandler(FormEnv& env, FormRecord& own, Event event) {
   return pageHandler(env, own, event, kEraseLongTermPrompt, &longTermCompute);
 }
 
-int scheduleDSummaryHandler(FormEnv& env, FormRecord& own, int event) {
+int scheduleDSummaryHandler(FormEnv& env, FormRecord& own, Event event) {
   return pageHandler(env, own, event, kEraseSummaryPrompt, &summaryCompute);
 }
 

@@ -119,7 +119,7 @@ void ComputeScheduleSE(FormEnv& env, FormRecord& f) {
   env.T(tslot::kSeEarningsFor2441 + i) = earnings;
 }
 
-int scheduleSEHandler(FormEnv& env, FormRecord& own, int event) {
+int scheduleSEHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseScheduleSEPrompt;

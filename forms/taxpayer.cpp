@@ -154,7 +154,7 @@ bool SaveTaxpayerIfChanged(FormEnv& env) {
 }
 
 // The taxpayer screen binds the taxpayer record itself; own is not used.
-int taxpayerHandler(FormEnv& env, FormRecord&, int event) {
+int taxpayerHandler(FormEnv& env, FormRecord&, Event event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.record = &env.taxpayer();

@@ -123,7 +123,7 @@ void ComputeW2Totals(FormEnv& env, FormRecord& f) {
   env.T(tslot::kExcessSocialSecurity) = f.slots[kTotalBase + kExcess];
 }
 
-int w2Handler(FormEnv& env, FormRecord& own, int event) {
+int w2Handler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.state.instanceDescription = {w2::kEmployerName, w2::kEmployerNameWidth};
@@ -160,7 +160,7 @@ int w2Handler(FormEnv& env, FormRecord& own, int event) {
   }
 }
 
-int w2TotalsHandler(FormEnv& env, FormRecord& own, int event) {
+int w2TotalsHandler(FormEnv& env, FormRecord& own, Event event) {
   if (event == ev::kRecompute) ComputeW2Totals(env, own);
   return 1;
 }

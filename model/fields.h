@@ -33,10 +33,6 @@ struct CurrentField {
   int decimals() const { return type >= 11 && type <= 19 ? type - 10 : 0; }
 };
 
-// The handler events field display and entry send (the codes of the handler protocol).
-inline constexpr int kAcceptedEvent = 4;
-inline constexpr int kShowFieldEvent = 7;
-
 // The field entry state, read by handlers during evAccepted and evShowField.
 struct FieldEntryState {
   std::string enteredText;   // as edited; empty when the field was left unchanged

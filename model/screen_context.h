@@ -12,25 +12,11 @@
 #include "model/catalogue_table.h"
 #include "model/fields.h"
 #include "model/form_record.h"
+#include "model/handler_event.h"
 
 namespace corv {
 
 struct CatalogueEntry;
-
-// Handler events.
-namespace ev {
-inline constexpr int kEnter = 0;
-inline constexpr int kSelect = 1;
-inline constexpr int kLoaded = 2;
-inline constexpr int kRecompute = 3;
-inline constexpr int kAccepted = 4;
-inline constexpr int kMayLeave = 5;
-inline constexpr int kShowField = 7;
-inline constexpr int kSaved = 8;
-inline constexpr int kSaveWanted = 9;
-inline constexpr int kErase = 10;
-}  // namespace ev
-static_assert(ev::kAccepted == kAcceptedEvent && ev::kShowField == kShowFieldEvent);
 
 // evEnter answers.
 inline constexpr int kEnterHasInstances = 2;

@@ -9,13 +9,13 @@ namespace corv {
 
 namespace {
 
-int ask(const FieldEntryContext& ctx, int event) {
+int ask(const FieldEntryContext& ctx, Event event) {
   return ctx.handler ? ctx.handler(event) : 1;
 }
 
 // Whether the field's handler lets it be drawn normally.
 bool mayDraw(const FieldEntryContext& ctx) {
-  return ctx.field.notify == 0 || ask(ctx, kShowFieldEvent) != 0;
+  return ctx.field.notify == 0 || ask(ctx, ev::kShowField) != 0;
 }
 
 bool isKeypadAdjust(KeyCode k) {
@@ -166,7 +166,7 @@ EntryResult enterField(FieldEntryContext& ctx, const CurrentField& field,
     e.displayText = e.enteredText;
     e.displayText.resize(length, ' ');
     checkEntry(ctx, key);
-    if (!ctx.errorMessage && field.notify != 0) ask(ctx, kAcceptedEvent);
+    if (!ctx.errorMessage && field.notify != 0) ask(ctx, ev::kAccepted);
     if (!ctx.errorMessage) break;
     if (ctx.showMessage) ctx.showMessage(*ctx.errorMessage);
   }
@@ -189,7 +189,7 @@ bool acceptInterruptedEntry(FieldEntryContext& ctx, const CurrentField& field) {
   ctx.errorMessage.reset();
   e.displayText = e.enteredText;
   checkEntry(ctx, key::kEnter);
-  if (!ctx.errorMessage && field.notify != 0) ask(ctx, kAcceptedEvent);
+  if (!ctx.errorMessage && field.notify != 0) ask(ctx, ev::kAccepted);
   if (ctx.errorMessage) return false;
   showEntered(ctx, e.displayText);
   store(ctx);

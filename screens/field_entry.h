@@ -18,6 +18,7 @@
 #include "console/video.h"
 #include "model/fields.h"
 #include "model/form_record.h"
+#include "model/handler_event.h"
 #include "platform/key_codes.h"
 #include "screens/formats.h"
 #include "screens/screen_text.h"
@@ -57,7 +58,7 @@ struct FieldEntryContext {
   std::optional<std::string>& errorMessage;  // set by validation and by the handler
   // The screen's handler, asked evShowField before a notify field is drawn and evAccepted
   // after a notify field's entry passed its type check. Empty: every answer is 1.
-  std::function<int(int event)> handler;
+  std::function<int(Event event)> handler;
   // Shows a message in the message box and waits until it is acknowledged.
   std::function<void(const std::string&)> showMessage;
 };

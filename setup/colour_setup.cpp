@@ -143,8 +143,8 @@ int colourSetupEvents(SetupEnv& env, int event) {
   }
 }
 
-int colourSetup(SetupEnv& env, int event) {
-  if (event != 0) return 1;
+int colourSetup(SetupEnv& env, Event event) {
+  if (event != ev::kEnter) return 1;
   if (env.endReturnSelection) env.endReturnSelection();
   bindSetupScreen(env, env.screenRecord);
   env.screenRecord.clear();

@@ -59,7 +59,7 @@ void ComputeOrderBlank(FormRecord& r, const SellerData& seller) {
   r.slots[order::kTotal] = Sum(subtotal, tax);
 }
 
-int orderBlankHandler(FormEnv& env, FormRecord& own, int event) {
+int orderBlankHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseOrderBlank;

@@ -107,8 +107,8 @@ EntryEnd editEntry(SetupEnv& env, int number) {
 
 }  // namespace
 
-int preparerSetup(SetupEnv& env, int event) {
-  if (event != 0) return 1;
+int preparerSetup(SetupEnv& env, Event event) {
+  if (event != ev::kEnter) return 1;
   if (env.endReturnSelection) env.endReturnSelection();
   PreparerFile& pf = env.preparers;
   FormRecord& r = env.screenRecord;

@@ -105,8 +105,8 @@ int printerSetupEvents(SetupEnv& env, int event) {
   }
 }
 
-int printerSetup(SetupEnv& env, int event) {
-  if (event != 0) return 1;
+int printerSetup(SetupEnv& env, Event event) {
+  if (event != ev::kEnter) return 1;
   bindSetupScreen(env, env.screenRecord);
   env.screenRecord.clear();
   return setupScreenLoop(env, printerSetupEvents, true);

@@ -13,14 +13,15 @@ constexpr int kPrinterNameWidth = 40;
 
 FieldEntryContext fieldContext(SetupEnv& env, const SetupHandler& handler) {
   ScreenContext& c = env.ctx;
-  return FieldEntryContext{env.con.video,
-                           env.con.input,
-                           c.record,
-                           c.current,
-                           c.fieldEntry,
-                           c.errorMessage,
-                           [&env, handler](int event) { return handler ? handler(env, event) : 1; },
-                           [&env](const std::string& m) { messageBox(env.con, m); }};
+  return FieldEntryContext{
+      env.con.video,
+      env.con.input,
+      c.record,
+      c.current,
+      c.fieldEntry,
+      c.errorMessage,
+      [&env, handler](Event event) { return handler ? handler(env, static_cast<int>(event)) : 1; },
+      [&env](const std::string& m) { messageBox(env.con, m); }};
 }
 
 Navigator navigator(SetupEnv& env) {

@@ -17,7 +17,7 @@ struct InstanceFixture : ProgramFixture {
   InstanceFixture(std::string_view script, const TempDir& shared)
       : ProgramFixture(script, shared.path()) {
     for (int row = k2106; row <= k2106 + 4; ++row) {
-      program.catalogue.entries[row].handler = [this](int e) {
+      program.catalogue.entries[row].handler = [this](Event e) {
         return SelectorEvent(program.env, *program.env.ctx.record, e, kPersonSelectors);
       };
     }

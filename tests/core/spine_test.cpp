@@ -168,11 +168,11 @@ TEST(MainLoopTest, ExitScreenAsksAndExits) {
 // A form handler for the data-entry loop's tests: records the events it gets and answers
 // as the test sets.
 struct TestForm {
-  static inline std::vector<int> events;
+  static inline std::vector<Event> events;
   static inline int mayLeave = 1;
   static inline int erase = 1;
   static inline int enterAnswer = 1;
-  static int handler(Program& p, int event) {
+  static int handler(Program& p, Event event) {
     events.push_back(event);
     switch (event) {
       case ev::kEnter:
@@ -226,7 +226,7 @@ struct EntryFixture : ProgramFixture {
     TestForm::reset();
     for (int i = 33; i <= 41; ++i) program.catalogue.entries[i].stored = &testScreen();
     for (int i = 33; i <= 41; ++i) {
-      program.catalogue.entries[i].handler = [this](int e) {
+      program.catalogue.entries[i].handler = [this](Event e) {
         return TestForm::handler(program, e);
       };
     }
@@ -269,8 +269,9 @@ TEST(EntryLoopTest, ChangedFieldMarksRecordAndLeavingWritesIt) {
 TEST(EntryLoopTest, HandlerProtocolOrder) {
   EntryFixture f("PGDN");
   f.go();
-  std::vector<int> want = {ev::kEnter, ev::kLoaded, ev::kRecompute, ev::kMayLeave, ev::kSaveWanted,
-                           ev::kSaved, ev::kEnter,  ev::kLoaded,    ev::kRecompute};
+  std::vector<Event> want = {ev::kEnter,    ev::kLoaded,     ev::kRecompute,
+                             ev::kMayLeave, ev::kSaveWanted, ev::kSaved,
+                             ev::kEnter,    ev::kLoaded,     ev::kRecompute};
   EXPECT_EQ(TestForm::events, want);
 }
 
@@ -381,7 +382,7 @@ TEST(MenuCommandsTest, GuardsShowTheirMessages) {
   for (const auto& c : cases) {
     ProgramFixture f(c.script);
     if (c.screen == 33) {
-      f.program.catalogue.entries[33].handler = [](int) { return 1; };
+      f.program.catalogue.entries[33].handler = [](Event) { return 1; };
     }
     f.program.ctx.cautionPending = false;
     startProgram(f.program, {});
@@ -483,7 +484,7 @@ TEST(StopTest, StopRequestSavesTheRunningScreenWithTheFieldBeingTyped) {
     }
     {
       Program p(backend, dir.path());
-      p.catalogue.entries[33].handler = [](int) { return 1; };
+      p.catalogue.entries[33].handler = [](Event) { return 1; };
       p.catalogue.entries[33].stored = &testScreen();
       EXPECT_EQ(runProgram(p, {}), c.status);
     }

@@ -10,6 +10,9 @@
 namespace corv {
 namespace {
 
+// The forms' return with a console for the screen side to draw on.
+struct ScreenFixture : FormsFixture, harness::HeadlessConsole<> {};
+
 TEST(TaxpayerScreen, PreparerNameShownBesideThePreparerFieldOnly) {
   FormsScreenFixture f;
   CurrentField field;

@@ -50,7 +50,7 @@ class Rig {
                              current,
                              entry,
                              error,
-                             [this](int event) {
+                             [this](Event event) {
                                events.push_back(event);
                                return handler ? handler(event) : 1;
                              },
@@ -90,8 +90,8 @@ class Rig {
   FieldEntryState entry;
   std::optional<std::string> error;
   std::vector<std::string> messages;
-  std::vector<int> events;
-  std::function<int(int)> handler;
+  std::vector<Event> events;
+  std::function<int(Event)> handler;
 };
 
 using Messages = std::vector<std::string>;
@@ -420,8 +420,8 @@ TEST(EnterField, HandlerSeesTheCheckedEntryBeforeItIsStored) {
   Rig rig("\"500\" ENTER \"50\" ENTER");
   rig.record.slots[kSlot] = 7;
   std::vector<Amount> storedDuringCheck;
-  rig.handler = [&](int event) {
-    if (event == kAcceptedEvent) {
+  rig.handler = [&](Event event) {
+    if (event == ev::kAccepted) {
       storedDuringCheck.push_back(rig.record.slots[kSlot]);
       EXPECT_EQ(rig.entry.oldAmount, 7);
       if (rig.entry.enteredAmount > 100) rig.error = "NO MORE THAN 100";
@@ -433,7 +433,7 @@ TEST(EnterField, HandlerSeesTheCheckedEntryBeforeItIsStored) {
   EXPECT_EQ(rig.record.slots[kSlot], 50);
   EXPECT_EQ(storedDuringCheck, (std::vector<Amount>{7, 7}));
   EXPECT_EQ(rig.messages, Messages{"NO MORE THAN 100"});
-  EXPECT_EQ(rig.events, (std::vector<int>{kAcceptedEvent, kAcceptedEvent, kShowFieldEvent}));
+  EXPECT_EQ(rig.events, (std::vector<Event>{ev::kAccepted, ev::kAccepted, ev::kShowField}));
   EXPECT_EQ(rig.cells(10), "       50 ");
   EXPECT_EQ(rig.current.notify, 3);
 }
@@ -446,8 +446,8 @@ TEST(EnterField, FieldsWithoutNotifyCodeNeverCallTheHandler) {
 
 TEST(EnterField, HandlerMayDrawTheFieldItself) {
   Rig rig("\"5\" ENTER");
-  rig.handler = [&](int event) {
-    if (event != kShowFieldEvent) return 1;
+  rig.handler = [&](Event event) {
+    if (event != ev::kShowField) return 1;
     rig.video.writeAt(kColumn, kRow, "<five>    ");
     return 0;
   };
@@ -487,10 +487,10 @@ TEST(DrawField, HandlerAnsweringZeroSuppressesTheField) {
   Rig rig("");
   rig.fill('.', 6);
   rig.record.slots[kSlot] = 5;
-  rig.handler = [](int event) { return event == kShowFieldEvent ? 0 : 1; };
+  rig.handler = [](Event event) { return event == ev::kShowField ? 0 : 1; };
   rig.draw(makeField(ftype::kWhole, 5, false, /*notify=*/2), drawmode::kShowZero);
   EXPECT_EQ(rig.cells(6), "......");
-  EXPECT_EQ(rig.events, std::vector<int>{kShowFieldEvent});
+  EXPECT_EQ(rig.events, std::vector<Event>{ev::kShowField});
   EXPECT_EQ(rig.current.notify, 2);  // the handler knows which field it is asked about
 }
 

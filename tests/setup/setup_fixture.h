@@ -71,7 +71,7 @@ struct SetupFixture {
   template <typename Handler>
   bool run(Handler handler) {
     try {
-      handler(env, 0);
+      handler(env, ev::kEnter);
       return true;
     } catch (const ScriptExhausted&) {
       return false;
