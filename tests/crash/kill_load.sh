@@ -33,9 +33,15 @@ fail=0
 killed=0
 for round in $(seq 1 "$rounds"); do
   version=$(( round % 2 + 1 ))
-  delay=$(awk -v r="$RANDOM" 'BEGIN { printf "%.4f", 0.0002 + (r % 40) / 10000 }')
+  delay=$(awk -v r="$RANDOM" 'BEGIN { printf "%.4f", (r % 25) / 10000 }')
   mode=; [ $((round % 3)) -eq 0 ] && mode=--as-is
-  timeout -s KILL "$delay" "$corv92" load R "v$version.json" $mode > load.out 2>&1
+  # The shell's own kill and wait: once wait returns, the process is gone and its lock with
+  # it (timeout(1) kills its whole group, itself included, and may return before that).
+  "$corv92" load R "v$version.json" $mode > load.out 2>&1 &
+  pid=$!
+  sleep "$delay"
+  kill -KILL "$pid" 2> /dev/null
+  wait "$pid"
   status=$?
   if [ $status -eq 137 ]; then
     killed=$((killed + 1))
