@@ -1,5 +1,7 @@
 // The handler registry: which function answers each catalogue row's events. The screens
 // that are not forms are bound here; a form's rows are bound by its module row.
+#include <array>
+
 #include "console/prompts.h"
 #include "core/catalogue.h"
 #include "core/main_loop.h"
@@ -54,6 +56,19 @@ constexpr ScreenSide kScreenSides[] = {
     {HandlerId::kTaxpayer, &showTaxpayerField},
 };
 
+// The form handler of each handler id, resolved from the module rows when the program is
+// built, not each time a program binds its catalogue (a batch command binds one per run).
+constexpr int kHandlerIds = static_cast<int>(HandlerId::kExit) + 1;
+constexpr std::array<FormHandler, kHandlerIds> kFormHandlers = [] {
+  std::array<FormHandler, kHandlerIds> bound{};
+  for (int i = 0; i < kHandlerIds; ++i) {
+    const HandlerId id = static_cast<HandlerId>(i);
+    FormHandler h = moduleHandler(kOrderBlankModule, id);
+    bound[i] = h != nullptr ? h : formHandler(id);
+  }
+  return bound;
+}();
+
 }  // namespace
 
 ScreenHandler handlerFor(Program& p, HandlerId id) {
@@ -98,8 +113,7 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
   }
   // Every other row belongs to a form: bound by the form's module row, or a placeholder
   // screen while the form is still to come.
-  if (FormHandler h = moduleHandler(kOrderBlankModule, id)) return form(h);
-  if (FormHandler h = formHandler(id)) return form(h);
+  if (FormHandler h = kFormHandlers[static_cast<int>(id)]) return form(h);
   return {};
 }
 
