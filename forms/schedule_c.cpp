@@ -104,10 +104,10 @@ int scheduleCHandler(FormEnv& env, FormRecord& own, Event event) {
     case ev::kEnter:
       env.state.instanceDescription = {kBusinessName, kBusinessNameWidth};
       env.ctx.erasePrompt = kEraseScheduleCPrompt;
-      return SelectorEvent(env, own, event, kLetterSelectors);
+      return SelectorEvent(env, own, event, kScheduleCModule.selectorKind);
     case ev::kSelect:
     case ev::kLoaded:
-      return SelectorEvent(env, own, event, kLetterSelectors);
+      return SelectorEvent(env, own, event, kScheduleCModule.selectorKind);
     case ev::kRecompute:
       removePrevious(env, own);
       computeAndAdd(env, own);

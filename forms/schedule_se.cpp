@@ -123,10 +123,10 @@ int scheduleSEHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseScheduleSEPrompt;
-      return SelectorEvent(env, own, event, kPersonSelectors);
+      return SelectorEvent(env, own, event, kScheduleSEModule.selectorKind);
     case ev::kSelect:
     case ev::kLoaded:
-      return SelectorEvent(env, own, event, kPersonSelectors);
+      return SelectorEvent(env, own, event, kScheduleSEModule.selectorKind);
     case ev::kRecompute:
       ComputeScheduleSE(env, own);
       return 1;

@@ -128,11 +128,11 @@ int w2Handler(FormEnv& env, FormRecord& own, Event event) {
     case ev::kEnter:
       env.state.instanceDescription = {w2::kEmployerName, w2::kEmployerNameWidth};
       env.ctx.erasePrompt = kEraseW2Prompt;
-      return SelectorEvent(env, own, event, kLetterSelectors);
+      return SelectorEvent(env, own, event, kW2Module.selectorKind);
     case ev::kSelect:
-      return SelectorEvent(env, own, event, kLetterSelectors);
+      return SelectorEvent(env, own, event, kW2Module.selectorKind);
     case ev::kLoaded:
-      SelectorEvent(env, own, event, kLetterSelectors);
+      SelectorEvent(env, own, event, kW2Module.selectorKind);
       loadAccumulators(env, own);
       return 1;
     case ev::kRecompute: {
