@@ -280,10 +280,10 @@ void recomputeAsScreen(Program& p, int row, const std::string& key, std::ostream
     r.modified = true;
   }
   c.errorMessage.reset();
-  if (handler(ev::kMayLeave) == 0) {
+  if (handler(ev::kMayLeave) == Answer::kNo) {
     err << "corv92: record \"" << key << "\" kept as given: " << c.errorMessage.value_or("")
         << "\n";
-  } else if (handler(ev::kSaveWanted) != 0) {
+  } else if (handler(ev::kSaveWanted) != Answer::kNo) {
     storeRecord(p, r, 0);
     handler(ev::kSaved);
   }

@@ -15,8 +15,8 @@
 namespace corv {
 
 struct Program;
-// A screen's handler: takes an event, answers a 16-bit value (1 for events it ignores).
-using ScreenHandler = std::function<int(Event event)>;
+// A screen's handler: takes an event and answers it (kYes for events it ignores).
+using ScreenHandler = std::function<Answer(Event event)>;
 
 struct CatalogueEntry {
   const CatalogueRow* row = nullptr;

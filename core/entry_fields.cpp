@@ -17,7 +17,7 @@ FieldEntryContext entryContext(Program& p) {
       c.fieldEntry,
       c.errorMessage,
       [&p](Event event) {
-        return p.ctx.entry && p.ctx.entry->handler ? p.ctx.entry->handler(event) : 1;
+        return p.ctx.entry && p.ctx.entry->handler ? p.ctx.entry->handler(event) : Answer::kYes;
       },
       [&p](const std::string& m) { messageBox(p.con, m); }};
 }

@@ -20,14 +20,14 @@ namespace corv {
 
 namespace {
 
-int informationScreen(Program& p, Event event) {
-  if (event == ev::kEnter) return waitScreenKeys(p, 0);
-  return 1;
+Answer informationScreen(Program& p, Event event) {
+  if (event == ev::kEnter) waitScreenKeys(p, 0);
+  return Answer::kYes;
 }
 
-int exitHandler(Program& p, Event event) {
-  if (event == ev::kEnter) return exitScreen(p, event);
-  return 1;
+Answer exitHandler(Program& p, Event event) {
+  if (event == ev::kEnter) exitScreen(p, event);
+  return Answer::kYes;
 }
 
 // What the setup screens work with, and how they leave: as a screen without a record.
@@ -78,7 +78,7 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
     for (const ScreenSide& side : kScreenSides) {
       if (side.id != id) continue;
       return [&p, h, show = side.showField](Event event) {
-        int answer = h(p.env, *p.ctx.record, event);
+        Answer answer = h(p.env, *p.ctx.record, event);
         if (event == ev::kShowField) show(p.env, p.con.video);
         return answer;
       };
@@ -107,7 +107,7 @@ ScreenHandler handlerFor(Program& p, HandlerId id) {
       };
     case HandlerId::kCalculation:
       // The calculation screen is run by the main loop itself.
-      return [](Event) { return 1; };
+      return [](Event) { return Answer::kYes; };
     default:
       break;
   }

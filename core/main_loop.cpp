@@ -41,8 +41,8 @@ constexpr int kConfirmRow = 19;
 constexpr int kRecordMarksColumn = 68;
 constexpr int kRecordMarksRow = 1;
 
-int callHandler(Program& p, Event event) {
-  if (!p.ctx.entry || !p.ctx.entry->handler) return 1;
+Answer callHandler(Program& p, Event event) {
+  if (!p.ctx.entry || !p.ctx.entry->handler) return Answer::kYes;
   return p.ctx.entry->handler(event);
 }
 
@@ -171,7 +171,7 @@ void dispatchScreen(Program& p) {
   c.entry = &p.catalogue.entries[c.screenIndex];
   const CatalogueEntry& e = *c.entry;
   if (e.group() != c.selectorKind) c.selector = ' ';
-  c.enterAnswer = 0;
+  c.enterAnswer = Answer::kNo;
   switch (e.kind()) {
     case 'S':
     case 'C':
@@ -295,14 +295,14 @@ int goBack(Program& p) {
 int leaveScreen(Program& p) {
   ScreenContext& c = p.ctx;
   c.errorMessage.reset();
-  if (callHandler(p, ev::kMayLeave) == 0) {
+  if (callHandler(p, ev::kMayLeave) == Answer::kNo) {
     bool hint = !c.record->exists;
     if (hint) textWindow(p.con, {kEraseHint}, kEraseHintRow);
     messageBox(p.con, c.errorMessage.value_or(""));
     if (hint) closeTextWindow(p.con);
     return 0;
   }
-  if (callHandler(p, ev::kSaveWanted) == 0) return 1;
+  if (callHandler(p, ev::kSaveWanted) == Answer::kNo) return 1;
   storeRecord(p, *c.record, 0);
   if (!c.record->exists) p.catalogue.entries[c.screenIndex].lastSelector = 0;
   callHandler(p, ev::kSaved);
@@ -334,7 +334,7 @@ int eraseRecord(Program& p) {
   bool openBefore = p.ret.open;
   auto slotsBefore = r.slots;
   auto stringsBefore = r.strings;
-  if (callHandler(p, ev::kErase) != 0) {
+  if (callHandler(p, ev::kErase) != Answer::kNo) {
     eraseStoredRecord(p, r);
     callHandler(p, ev::kLoaded);
     p.catalogue.entries[c.screenIndex].lastSelector = 0;
@@ -387,10 +387,10 @@ std::optional<EntrySession> startEntryScreen(Program& p) {
 
   c.enterAnswer = callHandler(p, ev::kEnter);
   c.keyFlags = keyflag::kErase | keyflag::kPrint;
-  if (c.enterAnswer == kEnterHasInstances || c.enterAnswer == kEnterTaxpayer) {
+  if (c.enterAnswer == Answer::kHasInstances || c.enterAnswer == Answer::kTaxpayerScreen) {
     c.keyFlags |= keyflag::kSearch;
   }
-  if (c.enterAnswer == kEnterHasInstances && c.selector == ' ') {
+  if (c.enterAnswer == Answer::kHasInstances && c.selector == ' ') {
     bool f2 = c.f2Restart;
     c.f2Restart = false;
     if (!p.chooseSelector || !p.chooseSelector(p, f2)) return std::nullopt;
@@ -486,11 +486,11 @@ EntryNext answerEntryKey(Program& p, const EntrySession& s, KeyCode k) {
   Video& v = p.con.video;
   switch (k) {
     case key::kF2:
-      if (c.enterAnswer == kEnterTaxpayer && leaveScreen(p)) {
+      if (c.enterAnswer == Answer::kTaxpayerScreen && leaveScreen(p)) {
         closeReturn(p);
         return EntryNext::kDropped;
       }
-      if (c.enterAnswer == kEnterHasInstances && leaveScreen(p)) {
+      if (c.enterAnswer == Answer::kHasInstances && leaveScreen(p)) {
         c.selector = ' ';
         p.con.input.pushKey(key::kF2);
         c.f2Restart = true;

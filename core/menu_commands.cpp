@@ -122,7 +122,7 @@ int runMenuCommand(Program& p, const MenuItem& item) {
     case MenuCommand::kPrintProof:
       return printWholeReturn(p, PrintList::kProof1040);
     case MenuCommand::kAnotherInstance:
-      if (c.enterAnswer == kEnterHasInstances) {
+      if (c.enterAnswer == Answer::kHasInstances) {
         p.con.input.pushKey(key::kF2);
         return 1;
       }

@@ -25,8 +25,8 @@ int chooseSelector(Program& p, bool afterF2) {
   }
   for (;;) {
     drawCurrentScreen(p);
-    // A handler that does not handle the event answers 1 without placing a selector.
-    int placed = e.handler ? e.handler(ev::kSelect) : 1;
+    // A handler that does not handle the event answers kYes without placing a selector.
+    bool placed = !e.handler || e.handler(ev::kSelect) != Answer::kNo;
     if (placed) return c.key[5] != ' ' ? 1 : 0;
     int before = c.screenIndex;
     switch (c.lastKey) {

@@ -99,16 +99,16 @@ void ComputeEarnedIncomeCredit(FormEnv& env, FormRecord& f) {
   env.T(tslot::kEarnedIncomeCredit) = f.slots[kTotalCredit];
 }
 
-int earnedIncomeCreditHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer earnedIncomeCreditHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseEicPrompt;
-      return 1;
+      return Answer::kYes;
     case ev::kRecompute:
       ComputeEarnedIncomeCredit(env, own);
-      return 1;
+      return Answer::kYes;
     default:
-      return 1;
+      return Answer::kYes;
   }
 }
 

@@ -88,7 +88,7 @@ Amount EicCredit(const EicRates& r, Amount x);
 void ComputeEarnedIncomeCredit(FormEnv& env, FormRecord& f);
 
 // The handler of the four screens.
-int earnedIncomeCreditHandler(FormEnv& env, FormRecord& own, Event event);
+Answer earnedIncomeCreditHandler(FormEnv& env, FormRecord& own, Event event);
 
 // The earned income credit worksheet's module row.
 inline constexpr FormModule kEarnedIncomeCreditModule = {

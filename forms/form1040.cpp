@@ -267,14 +267,14 @@ void ComputeBackPage(FormEnv& env, FormRecord& f) {
   computePayments(env, f);
 }
 
-int form1040Page1Handler(FormEnv& env, FormRecord& own, Event event) {
+Answer form1040Page1Handler(FormEnv& env, FormRecord& own, Event event) {
   if (event == ev::kRecompute) ComputeFrontPage(env, own);
-  return 1;
+  return Answer::kYes;
 }
 
-int form1040Page2Handler(FormEnv& env, FormRecord& own, Event event) {
+Answer form1040Page2Handler(FormEnv& env, FormRecord& own, Event event) {
   if (event == ev::kRecompute) ComputeBackPage(env, own);
-  return 1;
+  return Answer::kYes;
 }
 
 }  // namespace corv

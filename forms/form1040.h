@@ -153,8 +153,8 @@ inline constexpr int kOtherCreditForm = 57, kOtherCreditFormWidth = 4;
 
 // The handlers of the front page screens (E, I, A) and the back page screens (T, C, O,
 // P). Warnings 5, 23 and 27 are raised during a complete calculation.
-int form1040Page1Handler(FormEnv& env, FormRecord& own, Event event);
-int form1040Page2Handler(FormEnv& env, FormRecord& own, Event event);
+Answer form1040Page1Handler(FormEnv& env, FormRecord& own, Event event);
+Answer form1040Page2Handler(FormEnv& env, FormRecord& own, Event event);
 
 // Form 1040's module row: its two pages.
 inline constexpr FormModule kForm1040Module = {

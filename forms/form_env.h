@@ -23,9 +23,9 @@ namespace corv {
 
 struct FormEnv;
 // A form handler: answers an event for the form's record own (the screen's record on a
-// screen, the record the calculation or the print run loaded), 1 for events it does not
+// screen, the record the calculation or the print run loaded), kYes for events it does not
 // handle.
-using FormHandler = int (*)(FormEnv& env, FormRecord& own, Event event);
+using FormHandler = Answer (*)(FormEnv& env, FormRecord& own, Event event);
 
 // Derived from the taxpayer's filing status digit whenever the taxpayer record is loaded
 // or its screen recomputed. A missing or invalid digit computes as single.

@@ -27,18 +27,18 @@ int WhoseIndex(FormEnv& env, char c) {
   return spouse ? 1 : 0;
 }
 
-int SelectorEvent(FormEnv& env, FormRecord& own, Event event, int kind) {
+Answer SelectorEvent(FormEnv& env, FormRecord& own, Event event, int kind) {
   switch (event) {
     case ev::kEnter:
-      return kEnterHasInstances;
+      return Answer::kHasInstances;
     case ev::kSelect:
       env.ctx.selectorField = 1;
-      return env.selectorPrompt ? env.selectorPrompt(kind) : 0;
+      return env.selectorPrompt && env.selectorPrompt(kind) != 0 ? Answer::kYes : Answer::kNo;
     case ev::kLoaded:
       own.at(1) = env.ctx.key[5];
-      return 1;
+      return Answer::kYes;
     default:
-      return 1;
+      return Answer::kYes;
   }
 }
 

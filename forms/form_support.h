@@ -20,10 +20,11 @@ void RefreshFilingStatus(FormEnv& env);
 // flag for a spouse's instance on a return that is not joint, and lowers it otherwise.
 int WhoseIndex(FormEnv& env, char c);
 
-// The events 0-2 of a form with instances: 0 answers 2; 1 makes field 1 the selector
-// field and runs the selector prompt of kind; 2 copies the selector into position 1 of
-// the string area of own. Every other event answers 1.
-int SelectorEvent(FormEnv& env, FormRecord& own, Event event, int kind);
+// The first events of a form with instances: evEnter answers kHasInstances; evSelect
+// makes field 1 the selector field and runs the selector prompt of kind, kYes when it
+// placed a selector; evLoaded copies the selector into position 1 of the string area of
+// own. Every other event answers kYes.
+Answer SelectorEvent(FormEnv& env, FormRecord& own, Event event, int kind);
 
 // Makes field n of the current screen enterable (on) or display-only.
 void SetFieldEnterable(FormEnv& env, int n, bool on);

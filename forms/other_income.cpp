@@ -40,9 +40,9 @@ bool ComputeOtherIncome(FormEnv& env, FormRecord& f) {
   return attached;
 }
 
-int otherIncomeHandler(FormEnv& env, FormRecord& own, Event event) {
-  if (event == ev::kRecompute) return ComputeOtherIncome(env, own) ? 1 : 0;
-  return 1;
+Answer otherIncomeHandler(FormEnv& env, FormRecord& own, Event event) {
+  if (event == ev::kRecompute) return ComputeOtherIncome(env, own) ? Answer::kYes : Answer::kNo;
+  return Answer::kYes;
 }
 
 }  // namespace corv

@@ -28,8 +28,8 @@ inline constexpr int descriptionOf(int r) {
 // a separate statement is needed.
 bool ComputeOtherIncome(FormEnv& env, FormRecord& f);
 
-// The screen's handler: the compute event answers 1 when a statement is attached, else 0.
-int otherIncomeHandler(FormEnv& env, FormRecord& own, Event event);
+// The screen's handler: the compute event answers kYes when a statement is attached, else kNo.
+Answer otherIncomeHandler(FormEnv& env, FormRecord& own, Event event);
 
 // The other income worksheet's module row.
 inline constexpr FormModule kOtherIncomeModule = {

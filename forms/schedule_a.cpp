@@ -120,8 +120,8 @@ bool returnItemizes(FormEnv& env, Amount previousTotal, Amount total) {
   return beatsStandard(total) || itemizeAnyway;
 }
 
-int accepted(FormEnv& env) {
-  if (!env.field || !env.entry) return 1;
+Answer accepted(FormEnv& env) {
+  if (!env.field || !env.entry) return Answer::kYes;
   Amount value = env.entry->enteredAmount;
   if (env.field->notify == kNotifyGiftLine) {
     if (value < kCashLine || value > kCarryoverLine) env.ctx.errorMessage = kMustBeGiftLine;
@@ -130,7 +130,7 @@ int accepted(FormEnv& env) {
       env.ctx.errorMessage = kMustBeGiftClass;
     }
   }
-  return 1;
+  return Answer::kYes;
 }
 
 }  // namespace
@@ -181,18 +181,18 @@ void ComputeScheduleA(FormEnv& env, FormRecord& f) {
   }
 }
 
-int scheduleAHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer scheduleAHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseScheduleAPrompt;
-      return 1;
+      return Answer::kYes;
     case ev::kRecompute:
       ComputeScheduleA(env, own);
-      return 1;
+      return Answer::kYes;
     case ev::kAccepted:
       return accepted(env);
     default:
-      return 1;
+      return Answer::kYes;
   }
 }
 

@@ -103,7 +103,7 @@ inline constexpr int kNotifyGiftClass = 2;
 
 // The screens' handler (pages AM, AT, AI, AC, AO and AW). Warnings 24 and 25 are raised
 // during a complete calculation.
-int scheduleAHandler(FormEnv& env, FormRecord& own, Event event);
+Answer scheduleAHandler(FormEnv& env, FormRecord& own, Event event);
 
 // Schedule A's module row.
 inline constexpr FormModule kScheduleAModule = {

@@ -37,19 +37,19 @@ void CheckScheduleBPartIII(FormEnv& env, const FormRecord& f) {
   if (unanswered && required) Warn(env, warning::kScheduleBPartIII);
 }
 
-int scheduleBInterestHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer scheduleBInterestHandler(FormEnv& env, FormRecord& own, Event event) {
   if (event == ev::kRecompute) ComputeScheduleBInterest(env, own);
-  return 1;
+  return Answer::kYes;
 }
 
-int scheduleBDividendsHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer scheduleBDividendsHandler(FormEnv& env, FormRecord& own, Event event) {
   if (event == ev::kRecompute) ComputeScheduleBDividends(env, own);
-  return 1;
+  return Answer::kYes;
 }
 
-int scheduleBPartIIIHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer scheduleBPartIIIHandler(FormEnv& env, FormRecord& own, Event event) {
   if (event == ev::kRecompute) CheckScheduleBPartIII(env, own);
-  return 1;
+  return Answer::kYes;
 }
 
 }  // namespace corv

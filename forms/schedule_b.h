@@ -56,9 +56,9 @@ inline constexpr int kCountry = 21, kCountryWidth = 26;  // 11b
 inline constexpr Amount kPartIIIThreshold = 400;
 
 // The screens' handlers: BI, BD and BF.
-int scheduleBInterestHandler(FormEnv& env, FormRecord& own, Event event);
-int scheduleBDividendsHandler(FormEnv& env, FormRecord& own, Event event);
-int scheduleBPartIIIHandler(FormEnv& env, FormRecord& own, Event event);
+Answer scheduleBInterestHandler(FormEnv& env, FormRecord& own, Event event);
+Answer scheduleBDividendsHandler(FormEnv& env, FormRecord& own, Event event);
+Answer scheduleBPartIIIHandler(FormEnv& env, FormRecord& own, Event event);
 
 // Schedule B's module row: its three parts.
 inline constexpr FormModule kScheduleBModule = {

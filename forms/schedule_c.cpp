@@ -49,8 +49,9 @@ void removePrevious(FormEnv& env, const FormRecord& f) {
 // answer): the business's contributions are moved to where the old answer would have put
 // them had the new one been in force, so the compute that follows takes out exactly what
 // it will add back.
-int accepted(FormEnv& env, const FormRecord& f) {
-  if (env.field == nullptr || env.entry == nullptr || env.entry->displayText.empty()) return 1;
+Answer accepted(FormEnv& env, const FormRecord& f) {
+  if (env.field == nullptr || env.entry == nullptr || env.entry->displayText.empty())
+    return Answer::kYes;
   char answer = env.entry->displayText[0];
   int i = personOf(f.at(kPerson));
   if (env.field->notify == kNotifyPerson && personOf(answer) != i) {
@@ -61,7 +62,7 @@ int accepted(FormEnv& env, const FormRecord& f) {
     receipts = statutory(f) ? Diff(receipts, f.slots[kGrossReceipts])
                             : Sum(receipts, f.slots[kGrossReceipts]);
   }
-  return 1;
+  return Answer::kYes;
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ void ComputeScheduleC(FormRecord& f) {
   }
 }
 
-int scheduleCHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer scheduleCHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.state.instanceDescription = {kBusinessName, kBusinessNameWidth};
@@ -111,24 +112,24 @@ int scheduleCHandler(FormEnv& env, FormRecord& own, Event event) {
     case ev::kRecompute:
       removePrevious(env, own);
       computeAndAdd(env, own);
-      return 1;
+      return Answer::kYes;
     case ev::kAccepted:
       return accepted(env, own);
     case ev::kErase:
       // The erased business leaves its person's totals now, not only at the next complete
       // calculation; the standard erase follows.
       removePrevious(env, own);
-      return 1;
+      return Answer::kYes;
     case ev::kCalcBegin:
       for (int n = tslot::kScheduleCGross; n <= tslot::kStatutoryEmployee + kSpouse; ++n) {
         env.T(n) = 0;
       }
-      return 1;
+      return Answer::kYes;
     case ev::kCalcInstance:
       computeAndAdd(env, own);
-      return 1;
+      return Answer::kYes;
     default:
-      return 1;
+      return Answer::kYes;
   }
 }
 

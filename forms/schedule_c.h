@@ -82,7 +82,7 @@ inline constexpr int kNotifyStatutory = 2;
 }  // namespace schc
 
 // The screens' handler (pages CN, CI, CD and CC; letter instances).
-int scheduleCHandler(FormEnv& env, FormRecord& own, Event event);
+Answer scheduleCHandler(FormEnv& env, FormRecord& own, Event event);
 
 // Schedule C's module row: one lettered instance per business.
 inline constexpr FormModule kScheduleCModule = {

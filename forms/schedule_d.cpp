@@ -44,14 +44,13 @@ void splitRow(Amount* s, int price, int basis, int loss, int gain, int64_t& loss
   (d < 0 ? losses : gains) += d;
 }
 
-int shortTermCompute(FormEnv& env, FormRecord& f) {
+void shortTermCompute(FormEnv& env, FormRecord& f) {
   SumTransactions(env, f, kShortTerm);
   SetFormFlag(env, f, env.T(tslot::kFormsPresent), present::kScheduleDShortTerm);
   env.T(tslot::kShortTermNet) = f.slots[kNet];
-  return 1;
 }
 
-int longTermCompute(FormEnv& env, FormRecord& f) {
+void longTermCompute(FormEnv& env, FormRecord& f) {
   Amount distributions = env.T(tslot::kCapitalGainDistributions);
   f.slots[kDistributions] = distributions;
   // A short-term page makes Schedule D filed, and the distributions then belong on it.
@@ -65,7 +64,6 @@ int longTermCompute(FormEnv& env, FormRecord& f) {
   }
   env.T(tslot::kLongTermNet) = f.slots[kNet];
   SetFormFlag(env, f, env.T(tslot::kFormsPresent), present::kScheduleDLongTerm);
-  return 1;
 }
 
 // Part IV: the tax with the 28% maximum rate, when taxable income passes the threshold.
@@ -119,7 +117,7 @@ void partV(FormEnv& env, FormRecord& f) {
   }
 }
 
-int summaryCompute(FormEnv& env, FormRecord& f) {
+void summaryCompute(FormEnv& env, FormRecord& f) {
   Amount* s = f.slots.data();
   int si = env.state.filing.index;
   s[kNetGainOrLoss] = Sum(env.T(tslot::kLongTermNet), env.T(tslot::kShortTermNet));
@@ -133,19 +131,19 @@ int summaryCompute(FormEnv& env, FormRecord& f) {
     markToStore(f);
   }
   SetFormFlag(env, f, env.T(tslot::kFormsPresent), present::kScheduleDSummary);
-  return 1;
 }
 
-int pageHandler(FormEnv& env, FormRecord& own, Event event, const char* erasePrompt,
-                int (*compute)(FormEnv&, FormRecord&)) {
+Answer pageHandler(FormEnv& env, FormRecord& own, Event event, const char* erasePrompt,
+                   void (*compute)(FormEnv&, FormRecord&)) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = erasePrompt;
-      return 1;
+      return Answer::kYes;
     case ev::kRecompute:
-      return compute(env, own);
+      compute(env, own);
+      return Answer::kYes;
     default:
-      return 1;
+      return Answer::kYes;
   }
 }
 
@@ -178,15 +176,15 @@ void SumTransactions(FormEnv& env, FormRecord& f, int kind) {
   s[kNet] = Sum(s[kTotalLosses], s[kTotalGains]);
 }
 
-int scheduleDShortTermHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer scheduleDShortTermHandler(FormEnv& env, FormRecord& own, Event event) {
   return pageHandler(env, own, event, kEraseShortTermPrompt, &shortTermCompute);
 }
 
-int scheduleDLongTermHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer scheduleDLongTermHandler(FormEnv& env, FormRecord& own, Event event) {
   return pageHandler(env, own, event, kEraseLongTermPrompt, &longTermCompute);
 }
 
-int scheduleDSummaryHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer scheduleDSummaryHandler(FormEnv& env, FormRecord& own, Event event) {
   return pageHandler(env, own, event, kEraseSummaryPrompt, &summaryCompute);
 }
 

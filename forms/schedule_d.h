@@ -96,9 +96,9 @@ inline constexpr int kBarterDescriptionWidth = 50;
 }  // namespace schd
 
 // The pages' handlers.
-int scheduleDShortTermHandler(FormEnv& env, FormRecord& own, Event event);
-int scheduleDLongTermHandler(FormEnv& env, FormRecord& own, Event event);
-int scheduleDSummaryHandler(FormEnv& env, FormRecord& own, Event event);
+Answer scheduleDShortTermHandler(FormEnv& env, FormRecord& own, Event event);
+Answer scheduleDLongTermHandler(FormEnv& env, FormRecord& own, Event event);
+Answer scheduleDSummaryHandler(FormEnv& env, FormRecord& own, Event event);
 
 // Schedule D's module row: the short-term and long-term parts and the summary.
 inline constexpr FormModule kScheduleDModule = {

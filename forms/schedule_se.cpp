@@ -119,7 +119,7 @@ void ComputeScheduleSE(FormEnv& env, FormRecord& f) {
   env.T(tslot::kSeEarningsFor2441 + i) = earnings;
 }
 
-int scheduleSEHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer scheduleSEHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseScheduleSEPrompt;
@@ -129,9 +129,9 @@ int scheduleSEHandler(FormEnv& env, FormRecord& own, Event event) {
       return SelectorEvent(env, own, event, kScheduleSEModule.selectorKind);
     case ev::kRecompute:
       ComputeScheduleSE(env, own);
-      return 1;
+      return Answer::kYes;
     default:
-      return 1;
+      return Answer::kYes;
   }
 }
 

@@ -78,7 +78,7 @@ inline constexpr Amount kMinimumChurch = 100;
 }  // namespace schse
 
 // The screens' handler (pages SE, ST and SO; taxpayer/spouse instances).
-int scheduleSEHandler(FormEnv& env, FormRecord& own, Event event);
+Answer scheduleSEHandler(FormEnv& env, FormRecord& own, Event event);
 
 // Schedule SE's module row: one instance each for the taxpayer and the spouse.
 inline constexpr FormModule kScheduleSEModule = {

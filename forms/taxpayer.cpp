@@ -48,15 +48,15 @@ void checkPreparer(FormEnv& env, Amount number) {
   }
 }
 
-int accepted(FormEnv& env) {
-  if (!env.field || !env.entry) return 1;
+Answer accepted(FormEnv& env) {
+  if (!env.field || !env.entry) return Answer::kYes;
   if (env.field->notify == tpi::kNotifyFilingStatus) {
     const std::string& text = env.entry->displayText;
     if (text.empty() || !isStatusDigit(text[0])) env.ctx.errorMessage = kMustBe1Thru5;
   } else if (env.field->notify == tpi::kNotifyPreparer) {
     checkPreparer(env, env.entry->enteredAmount);
   }
-  return 1;
+  return Answer::kYes;
 }
 
 struct RequiredField {
@@ -73,13 +73,13 @@ constexpr std::array<RequiredField, 5> kRequiredFields = {{
     {tpi::kNameLine2Field, tpos::kNameLine2, tpos::kNameLine2Width, true},
 }};
 
-int mayLeave(FormEnv& env) {
+Answer mayLeave(FormEnv& env) {
   const FormRecord& t = env.taxpayer();
   char digit = t.at(tpos::kFilingStatus);
   if (!isStatusDigit(digit)) {
     env.ctx.errorMessage = kMustBe1Thru5;
     env.ctx.cursorField = tpi::kFilingStatusField;
-    return 0;
+    return Answer::kNo;
   }
   bool joint = digit == '0' + status::kJoint;
   for (const RequiredField& f : kRequiredFields) {
@@ -87,21 +87,21 @@ int mayLeave(FormEnv& env) {
     if (isBlank(t.text(f.position, f.width))) {
       env.ctx.errorMessage = kFieldMayNotBeBlank;
       env.ctx.cursorField = f.field;
-      return 0;
+      return Answer::kNo;
     }
   }
-  return 1;
+  return Answer::kYes;
 }
 
 // The screen side draws the name beside the field; the form keeps it current.
-int showField(FormEnv& env) {
-  if (!env.field || env.field->notify != tpi::kNotifyPreparer) return 1;
+Answer showField(FormEnv& env) {
+  if (!env.field || env.field->notify != tpi::kNotifyPreparer) return Answer::kYes;
   Amount number = env.T(tslot::kPreparer);
   if (number != env.state.preparerNumber) getPreparer(env, number);
-  return 1;
+  return Answer::kYes;
 }
 
-int saveWanted(FormEnv& env) {
+Answer saveWanted(FormEnv& env) {
   FormRecord& t = env.taxpayer();
   if (t.modified) {
     t.at(tpos::kCalcMark) = kCalcNeeded;
@@ -112,13 +112,13 @@ int saveWanted(FormEnv& env) {
     if (env.closeReturn) env.closeReturn();
     ClearTaxpayer(env);
   }
-  return 0;
+  return Answer::kNo;
 }
 
-int eraseReturn(FormEnv& env) {
+Answer eraseReturn(FormEnv& env) {
   if (env.store && env.deleteReturn) env.deleteReturn();
   ClearTaxpayer(env);
-  return 0;
+  return Answer::kNo;
 }
 
 }  // namespace
@@ -154,17 +154,17 @@ bool SaveTaxpayerIfChanged(FormEnv& env) {
 }
 
 // The taxpayer screen binds the taxpayer record itself; own is not used.
-int taxpayerHandler(FormEnv& env, FormRecord&, Event event) {
+Answer taxpayerHandler(FormEnv& env, FormRecord&, Event event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.record = &env.taxpayer();
       ClearTaxpayer(env);
       getPreparer(env, 0);
       env.ctx.erasePrompt = kDeleteReturnPrompt;
-      return kEnterTaxpayer;
+      return Answer::kTaxpayerScreen;
     case ev::kRecompute:
       RefreshFilingStatus(env);
-      return 1;
+      return Answer::kYes;
     case ev::kAccepted:
       return accepted(env);
     case ev::kMayLeave:
@@ -176,7 +176,7 @@ int taxpayerHandler(FormEnv& env, FormRecord&, Event event) {
     case ev::kErase:
       return eraseReturn(env);
     default:
-      return 1;
+      return Answer::kYes;
   }
 }
 

@@ -51,7 +51,7 @@ bool SaveTaxpayerIfChanged(FormEnv& env);
 
 // The taxpayer screen's handler. evShowField of the preparer field looks the preparer up
 // when the number changed (env.state.preparerName); the screen side draws the name.
-int taxpayerHandler(FormEnv& env, FormRecord& own, Event event);
+Answer taxpayerHandler(FormEnv& env, FormRecord& own, Event event);
 
 // The taxpayer information screen's module row.
 inline constexpr FormModule kTaxpayerModule = {

@@ -123,7 +123,7 @@ void ComputeW2Totals(FormEnv& env, FormRecord& f) {
   env.T(tslot::kExcessSocialSecurity) = f.slots[kTotalBase + kExcess];
 }
 
-int w2Handler(FormEnv& env, FormRecord& own, Event event) {
+Answer w2Handler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.state.instanceDescription = {w2::kEmployerName, w2::kEmployerNameWidth};
@@ -134,35 +134,35 @@ int w2Handler(FormEnv& env, FormRecord& own, Event event) {
     case ev::kLoaded:
       SelectorEvent(env, own, event, kW2Module.selectorKind);
       loadAccumulators(env, own);
-      return 1;
+      return Answer::kYes;
     case ev::kRecompute: {
       int w = ComputeW2(env, own);
       postCarries(env, &own, w);
-      return 1;
+      return Answer::kYes;
     }
     case ev::kErase:
       // The erased W-2 leaves the totals now, not only at the next complete calculation:
       // the load that follows the erase rebuilds the accumulators from the carry slots.
       postCarries(env, nullptr, 0);
-      return 1;
+      return Answer::kYes;
     case ev::kCalcBegin:
       env.state.w2Cents = {};
       env.state.spouseW2OnNonJoint = false;
-      return 1;
+      return Answer::kYes;
     case ev::kCalcInstance:
       addInstance(env, own);
-      return 1;
+      return Answer::kYes;
     case ev::kCalcFinish:
       postCarries(env, nullptr, 0);
-      return 1;
+      return Answer::kYes;
     default:
-      return 1;
+      return Answer::kYes;
   }
 }
 
-int w2TotalsHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer w2TotalsHandler(FormEnv& env, FormRecord& own, Event event) {
   if (event == ev::kRecompute) ComputeW2Totals(env, own);
-  return 1;
+  return Answer::kYes;
 }
 
 }  // namespace corv

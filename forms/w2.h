@@ -114,9 +114,9 @@ inline constexpr Amount kMedicareMaxDollars = 1888;
 }  // namespace w2t
 
 // The W-2 screen's handler (letter instances).
-int w2Handler(FormEnv& env, FormRecord& own, Event event);
+Answer w2Handler(FormEnv& env, FormRecord& own, Event event);
 // The W-2 totals screens' handler.
-int w2TotalsHandler(FormEnv& env, FormRecord& own, Event event);
+Answer w2TotalsHandler(FormEnv& env, FormRecord& own, Event event);
 
 // The W-2 worksheet's module row: the lettered W-2s and their summary.
 inline constexpr FormModule kW2Module = {

@@ -18,10 +18,6 @@ namespace corv {
 
 struct CatalogueEntry;
 
-// evEnter answers.
-inline constexpr int kEnterHasInstances = 2;
-inline constexpr int kEnterTaxpayer = 3;
-
 struct HistoryEntry {
   int screenIndex = 0;
   char selector = ' ';
@@ -56,7 +52,7 @@ struct ScreenContext {
   char selectorKind = ' ';
   int pageIndex = 0;
   FormRecord* record = nullptr;
-  int enterAnswer = 0;
+  Answer enterAnswer = Answer::kNo;
   std::string erasePrompt = "ERASE THIS SCREEN";
   int selectorField = 0;
   int fixedFields = 0;

@@ -7,7 +7,7 @@ namespace corv {
 void prepareOtherIncome(PrintJob& job) {
   if (!job.load(kOtherIncomeCode)) return;
   // The compute answers whether the line needs the schedule.
-  if (otherIncomeHandler(job.env, job.screen(), ev::kRecompute) == 0) return;
+  if (otherIncomeHandler(job.env, job.screen(), ev::kRecompute) == Answer::kNo) return;
   job.printSection(0);
 }
 

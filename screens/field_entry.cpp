@@ -9,13 +9,13 @@ namespace corv {
 
 namespace {
 
-int ask(const FieldEntryContext& ctx, Event event) {
-  return ctx.handler ? ctx.handler(event) : 1;
+Answer ask(const FieldEntryContext& ctx, Event event) {
+  return ctx.handler ? ctx.handler(event) : Answer::kYes;
 }
 
 // Whether the field's handler lets it be drawn normally.
 bool mayDraw(const FieldEntryContext& ctx) {
-  return ctx.field.notify == 0 || ask(ctx, ev::kShowField) != 0;
+  return ctx.field.notify == 0 || ask(ctx, ev::kShowField) != Answer::kNo;
 }
 
 bool isKeypadAdjust(KeyCode k) {

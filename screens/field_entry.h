@@ -57,8 +57,8 @@ struct FieldEntryContext {
   FieldEntryState& entry;
   std::optional<std::string>& errorMessage;  // set by validation and by the handler
   // The screen's handler, asked evShowField before a notify field is drawn and evAccepted
-  // after a notify field's entry passed its type check. Empty: every answer is 1.
-  std::function<int(Event event)> handler;
+  // after a notify field's entry passed its type check. Empty: every answer is kYes.
+  std::function<Answer(Event event)> handler;
   // Shows a message in the message box and waits until it is acknowledged.
   std::function<void(const std::string&)> showMessage;
 };
@@ -69,7 +69,7 @@ struct EntryResult {
 };
 
 // Draws field (which becomes ctx.field) in the input-field or display-field attribute,
-// unless its handler answers evShowField with 0.
+// unless its handler answers evShowField with kNo.
 // REQUIRES: ctx.record is set.
 void drawField(FieldEntryContext& ctx, const CurrentField& field, int mode);
 

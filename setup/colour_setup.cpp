@@ -143,12 +143,13 @@ int colourSetupEvents(SetupEnv& env, int event) {
   }
 }
 
-int colourSetup(SetupEnv& env, Event event) {
-  if (event != ev::kEnter) return 1;
+Answer colourSetup(SetupEnv& env, Event event) {
+  if (event != ev::kEnter) return Answer::kYes;
   if (env.endReturnSelection) env.endReturnSelection();
   bindSetupScreen(env, env.screenRecord);
   env.screenRecord.clear();
-  return setupScreenLoop(env, colourSetupEvents, false);
+  setupScreenLoop(env, colourSetupEvents, false);
+  return Answer::kYes;
 }
 
 }  // namespace corv

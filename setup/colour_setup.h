@@ -30,7 +30,7 @@ int sampleEntry(int column, int row);
 
 // The handler of the COLOR row: on evEnter ends the return selection and runs the screen
 // until it is left. Answers 1.
-int colourSetup(SetupEnv& env, Event event);
+Answer colourSetup(SetupEnv& env, Event event);
 
 // The setup events of the colour screen (setupev::*).
 int colourSetupEvents(SetupEnv& env, int event);

@@ -16,8 +16,8 @@ bool inRange(Amount v, Amount low, Amount high) {
   return v >= low && v <= high;
 }
 
-int accepted(FormEnv& env) {
-  if (!env.field || !env.entry) return 1;
+Answer accepted(FormEnv& env) {
+  if (!env.field || !env.entry) return Answer::kYes;
   Amount value = env.entry->enteredAmount;
   if (env.field->notify == order::kNotifyPayment) {
     if (!inRange(value, order::kFirstPayment, order::kLastPayment)) {
@@ -28,7 +28,7 @@ int accepted(FormEnv& env) {
       env.ctx.errorMessage = kMustBe1Or2;
     }
   }
-  return 1;
+  return Answer::kYes;
 }
 
 }  // namespace
@@ -59,18 +59,18 @@ void ComputeOrderBlank(FormRecord& r, const SellerData& seller) {
   r.slots[order::kTotal] = Sum(subtotal, tax);
 }
 
-int orderBlankHandler(FormEnv& env, FormRecord& own, Event event) {
+Answer orderBlankHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.ctx.erasePrompt = kEraseOrderBlank;
-      return 1;
+      return Answer::kYes;
     case ev::kRecompute:
       ComputeOrderBlank(own);
-      return 1;
+      return Answer::kYes;
     case ev::kAccepted:
       return accepted(env);
     default:
-      return 1;
+      return Answer::kYes;
   }
 }
 

@@ -26,8 +26,8 @@ inline constexpr int kNotifyDiskette = 2;
 void ComputeOrderBlank(FormRecord& r, const SellerData& seller = kSeller);
 
 // evEnter: sets the erase question; evRecompute: ComputeOrderBlank on the screen record;
-// evAccepted: payment method 1-4, diskette size 1-2. Every other event answers 1.
-int orderBlankHandler(FormEnv& env, FormRecord& own, Event event);
+// evAccepted: payment method 1-4, diskette size 1-2. Every other event answers kYes.
+Answer orderBlankHandler(FormEnv& env, FormRecord& own, Event event);
 
 // The order blank's module row: its own record in its own file.
 inline constexpr FormModule kOrderBlankModule = {

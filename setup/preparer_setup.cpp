@@ -107,8 +107,8 @@ EntryEnd editEntry(SetupEnv& env, int number) {
 
 }  // namespace
 
-int preparerSetup(SetupEnv& env, Event event) {
-  if (event != ev::kEnter) return 1;
+Answer preparerSetup(SetupEnv& env, Event event) {
+  if (event != ev::kEnter) return Answer::kYes;
   if (env.endReturnSelection) env.endReturnSelection();
   PreparerFile& pf = env.preparers;
   FormRecord& r = env.screenRecord;
@@ -119,13 +119,13 @@ int preparerSetup(SetupEnv& env, Event event) {
     r.clear();
     drawAll(env);
     std::optional<int> n = readNumber(env);
-    if (!n) return 1;
+    if (!n) return Answer::kYes;
     bool found = pf.GetPrp(*n);
     copyFromBuffer(env);
     r.slots[preparer::kNumberSlot] = *n;
     drawSetupField(env, kNumberField, {});
     if (found) drawAll(env);
-    if (editEntry(env, *n) == EntryEnd::kLeave) return 1;
+    if (editEntry(env, *n) == EntryEnd::kLeave) return Answer::kYes;
   }
 }
 

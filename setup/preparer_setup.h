@@ -13,6 +13,6 @@ namespace corv {
 inline constexpr std::string_view kErasePreparerPrompt = "ERASE PREPARER";
 
 // The handler of the PREP row: on evEnter runs the screen until it is left. Answers 1.
-int preparerSetup(SetupEnv& env, Event event);
+Answer preparerSetup(SetupEnv& env, Event event);
 
 }  // namespace corv

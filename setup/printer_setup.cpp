@@ -105,11 +105,12 @@ int printerSetupEvents(SetupEnv& env, int event) {
   }
 }
 
-int printerSetup(SetupEnv& env, Event event) {
-  if (event != ev::kEnter) return 1;
+Answer printerSetup(SetupEnv& env, Event event) {
+  if (event != ev::kEnter) return Answer::kYes;
   bindSetupScreen(env, env.screenRecord);
   env.screenRecord.clear();
-  return setupScreenLoop(env, printerSetupEvents, true);
+  setupScreenLoop(env, printerSetupEvents, true);
+  return Answer::kYes;
 }
 
 }  // namespace corv

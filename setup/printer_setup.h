@@ -29,7 +29,7 @@ inline constexpr std::string_view kCustomPrinterName = "Custom Printer Setup";
 
 // The handler of the PRSU and PRSU2 rows: on evEnter runs the screen until it is left.
 // Answers 1.
-int printerSetup(SetupEnv& env, Event event);
+Answer printerSetup(SetupEnv& env, Event event);
 
 // The setup events of the printer screens (setupev::*).
 int printerSetupEvents(SetupEnv& env, int event);

@@ -14,13 +14,11 @@ constexpr int kPrinterNameWidth = 40;
 FieldEntryContext fieldContext(SetupEnv& env, const SetupHandler& handler) {
   ScreenContext& c = env.ctx;
   return FieldEntryContext{
-      env.con.video,
-      env.con.input,
-      c.record,
-      c.current,
-      c.fieldEntry,
-      c.errorMessage,
-      [&env, handler](Event event) { return handler ? handler(env, static_cast<int>(event)) : 1; },
+      env.con.video, env.con.input, c.record, c.current, c.fieldEntry, c.errorMessage,
+      // The setup loop's handlers answer with numbers: any but 0 is a yes.
+      [&env, handler](Event event) {
+        return !handler || handler(env, static_cast<int>(event)) != 0 ? Answer::kYes : Answer::kNo;
+      },
       [&env](const std::string& m) { messageBox(env.con, m); }};
 }
 

@@ -169,32 +169,32 @@ TEST(MainLoopTest, ExitScreenAsksAndExits) {
 // as the test sets.
 struct TestForm {
   static inline std::vector<Event> events;
-  static inline int mayLeave = 1;
-  static inline int erase = 1;
-  static inline int enterAnswer = 1;
-  static int handler(Program& p, Event event) {
+  static inline Answer mayLeave = Answer::kYes;
+  static inline Answer erase = Answer::kYes;
+  static inline Answer enterAnswer = Answer::kYes;
+  static Answer handler(Program& p, Event event) {
     events.push_back(event);
     switch (event) {
       case ev::kEnter:
         return enterAnswer;
       case ev::kMayLeave:
-        if (!mayLeave) p.ctx.errorMessage = "FIELD MAY NOT BE BLANK";
+        if (mayLeave == Answer::kNo) p.ctx.errorMessage = "FIELD MAY NOT BE BLANK";
         return mayLeave;
       case ev::kErase:
         return erase;
       case ev::kRecompute:
         // Field 1 (display) shows twice slot 5.
         p.ctx.record->slots[1] = p.ctx.record->slots[5] * 2;
-        return 1;
+        return Answer::kYes;
       default:
-        return 1;
+        return Answer::kYes;
     }
   }
   static void reset() {
     events.clear();
-    mayLeave = 1;
-    erase = 1;
-    enterAnswer = 1;
+    mayLeave = Answer::kYes;
+    erase = Answer::kYes;
+    enterAnswer = Answer::kYes;
   }
 };
 
@@ -288,7 +288,7 @@ TEST(EntryLoopTest, RefusedLeaveShowsHintOnlyForUnstoredRecord) {
       r.at(2) = 'x';
       f.program.ret.store->putRec(r, 1);
     }
-    TestForm::mayLeave = 0;
+    TestForm::mayLeave = Answer::kNo;
     f.go();
     // The script ran out inside the message box: the screen shows it now.
     std::string all;
@@ -321,7 +321,7 @@ TEST(EntryLoopTest, EraseNeedsYes) {
 
 TEST(EntryLoopTest, RefusedEraseKeepsWhatWasTyped) {
   EntryFixture f("\"7\" TAB \"8\" F3 \"YES\" ENTER TAB");
-  TestForm::erase = 0;
+  TestForm::erase = Answer::kNo;
   f.go();
   EXPECT_EQ(f.program.records.screen.slots[5], 7);
   EXPECT_EQ(f.program.records.screen.slots[6], 8);
@@ -382,7 +382,7 @@ TEST(MenuCommandsTest, GuardsShowTheirMessages) {
   for (const auto& c : cases) {
     ProgramFixture f(c.script);
     if (c.screen == 33) {
-      f.program.catalogue.entries[33].handler = [](Event) { return 1; };
+      f.program.catalogue.entries[33].handler = [](Event) { return Answer::kYes; };
     }
     f.program.ctx.cautionPending = false;
     startProgram(f.program, {});
@@ -484,7 +484,7 @@ TEST(StopTest, StopRequestSavesTheRunningScreenWithTheFieldBeingTyped) {
     }
     {
       Program p(backend, dir.path());
-      p.catalogue.entries[33].handler = [](Event) { return 1; };
+      p.catalogue.entries[33].handler = [](Event) { return Answer::kYes; };
       p.catalogue.entries[33].stored = &testScreen();
       EXPECT_EQ(runProgram(p, {}), c.status);
     }

@@ -47,7 +47,7 @@ TEST(TaxpayerScreen, TheProgramsTaxpayerRowDrawsThePreparerBesideItsField) {
   p.env.state.preparerNumber = 3;  // current: the form looks nothing up
   p.env.state.preparerName = "PAT PREPARER";
   const CatalogueEntry& tpi = p.catalogue.entries[p.catalogue.find("TPI")];
-  EXPECT_EQ(tpi.handler(ev::kShowField), 1);
+  EXPECT_EQ(tpi.handler(ev::kShowField), Answer::kYes);
   EXPECT_EQ(f.row(20).substr(45, 12), "PAT PREPARER");
   // Another form's rows draw nothing beside their fields.
   p.env.state.preparerName = "SOMEONE ELSE";

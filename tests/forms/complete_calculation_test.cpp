@@ -194,14 +194,14 @@ TEST(WarnTest, TheReportStoresTheKeptWarnings) {
 // record it was given; it changes slot 5 of that record.
 struct Recorder {
   static inline std::vector<std::string> seen;
-  static int handler(FormEnv&, FormRecord& own, Event event) {
+  static Answer handler(FormEnv&, FormRecord& own, Event event) {
     std::string line = std::to_string(static_cast<int>(event));
     if (event == ev::kRecompute || event == ev::kCalcInstance) {
       line += ":" + std::string(own.key.data(), 6) + ":" + own.at(1);
       own.slots[5] += 1;
     }
     seen.push_back(line);
-    return 1;
+    return Answer::kYes;
   }
 };
 

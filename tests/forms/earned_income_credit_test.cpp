@@ -67,7 +67,7 @@ class EicTest : public ::testing::Test, public FormsFixture {
 };
 
 TEST_F(EicTest, EnterSetsTheErasePrompt) {
-  EXPECT_EQ(earnedIncomeCreditHandler(env, *env.ctx.record, ev::kEnter), 1);
+  EXPECT_EQ(earnedIncomeCreditHandler(env, *env.ctx.record, ev::kEnter), Answer::kYes);
   EXPECT_EQ(ctx.erasePrompt, "ERASE ALL OF EIC WORKSHEET");
 }
 

@@ -36,16 +36,17 @@ TEST_F(FormSupportTest, SelectorEventAnswersTheInstanceEvents) {
     ctx.key[5] = 'S';
     return 1;
   };
-  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kEnter, kPersonSelectors), kEnterHasInstances);
-  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kSelect, kPersonSelectors), 1);
+  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kEnter, kPersonSelectors),
+            Answer::kHasInstances);
+  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kSelect, kPersonSelectors), Answer::kYes);
   EXPECT_EQ(promptedKind, kPersonSelectors);
   EXPECT_EQ(ctx.selectorField, 1);
-  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kLoaded, kPersonSelectors), 1);
+  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kLoaded, kPersonSelectors), Answer::kYes);
   EXPECT_EQ(records.screen.at(1), 'S');
-  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kMayLeave, kPersonSelectors), 1);
+  EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kMayLeave, kPersonSelectors), Answer::kYes);
   env.selectorPrompt = nullptr;
   EXPECT_EQ(SelectorEvent(env, *env.ctx.record, ev::kSelect, kLetterSelectors),
-            0);  // no prompt: no selector
+            Answer::kNo);  // no prompt: no selector
 }
 
 TEST_F(FormSupportTest, FormFlagFollowsTheRecordsPresence) {

@@ -17,7 +17,9 @@ class OtherIncomeTest : public ::testing::Test, public FormsFixture {
     records.screen.setText(oi::descriptionOf(r), description, oi::kDescriptionWidth);
     records.screen.slots[oi::kFirstAmount + r] = cents;
   }
-  int compute() { return otherIncomeHandler(env, *env.ctx.record, ev::kRecompute); }
+  int compute() {
+    return static_cast<int>(otherIncomeHandler(env, *env.ctx.record, ev::kRecompute));
+  }
   std::string line22() const {
     return std::string(
         records.taxpayer.text(tpos::kLine22Description, tpos::kLine22DescriptionWidth));

@@ -59,7 +59,7 @@ TEST_F(ScheduleATest, ComputesEveryLineAndPostsTheCarrySlots) {
   setGift(1, kOtherLine, kClass30, 600);
 
   CalculatingScope calculating(env);
-  EXPECT_EQ(scheduleAHandler(env, *env.ctx.record, ev::kRecompute), 1);
+  EXPECT_EQ(scheduleAHandler(env, *env.ctx.record, ev::kRecompute), Answer::kYes);
 
   const std::pair<int, Amount> lines[] = {
       {kAgi, 60000},
@@ -276,7 +276,7 @@ TEST_F(ScheduleATest, WorksheetStopsEarlyWithItsLaterLinesCleared) {
 }
 
 TEST_F(ScheduleATest, EnterSetsTheErasePrompt) {
-  EXPECT_EQ(scheduleAHandler(env, *env.ctx.record, ev::kEnter), 1);
+  EXPECT_EQ(scheduleAHandler(env, *env.ctx.record, ev::kEnter), Answer::kYes);
   EXPECT_EQ(ctx.erasePrompt, kEraseScheduleAPrompt);
 }
 
@@ -308,7 +308,7 @@ TEST_F(ScheduleATest, GiftRowEntriesAreValidated) {
     env.field = &field;
     env.entry = &entry;
     ctx.errorMessage.reset();
-    EXPECT_EQ(scheduleAHandler(env, *env.ctx.record, ev::kAccepted), 1);
+    EXPECT_EQ(scheduleAHandler(env, *env.ctx.record, ev::kAccepted), Answer::kYes);
     if (c.message) {
       EXPECT_EQ(ctx.errorMessage, c.message) << c.notify << " " << c.value;
     } else {

@@ -31,7 +31,7 @@ TEST_F(ScheduleBTest, InterestWithATaxExemptColumn) {
   F(kFirstAmount + kPayerRows - 1) = 150;
   F(kFirstTaxExempt + kPayerRows - 1) = 50;
   F(kSavingsBonds) = 100;
-  EXPECT_EQ(scheduleBInterestHandler(env, *env.ctx.record, ev::kRecompute), 1);
+  EXPECT_EQ(scheduleBInterestHandler(env, *env.ctx.record, ev::kRecompute), Answer::kYes);
   EXPECT_EQ(F(kListed), 2150);
   EXPECT_EQ(F(kLessTaxExempt), -350);
   EXPECT_EQ(F(kLine2), 1800);
@@ -55,7 +55,7 @@ TEST_F(ScheduleBTest, Dividends) {
   F(kFirstNontaxable + kPayerRows - 1) = 100;
   F(kCapitalGainDistributions) = 250;
   records.screen.modified = true;  // typed on the screen
-  EXPECT_EQ(scheduleBDividendsHandler(env, *env.ctx.record, ev::kRecompute), 1);
+  EXPECT_EQ(scheduleBDividendsHandler(env, *env.ctx.record, ev::kRecompute), Answer::kYes);
   EXPECT_EQ(F(kGross), 1500);
   EXPECT_EQ(F(kNontaxable), 100);
   EXPECT_EQ(F(kLine9), 350);
@@ -98,7 +98,7 @@ TEST_F(ScheduleBTest, PartIIIMustBeAnsweredAbove400) {
     env.T(tslot::kInterestListed) = c.interest;
     env.T(tslot::kDividendsListed) = c.dividends;
     CalculatingScope calculating(env);
-    EXPECT_EQ(scheduleBPartIIIHandler(env, *env.ctx.record, ev::kRecompute), 1);
+    EXPECT_EQ(scheduleBPartIIIHandler(env, *env.ctx.record, ev::kRecompute), Answer::kYes);
     EXPECT_EQ(env.state.warnings.contains(warning::kScheduleBPartIII), c.warned)
         << "'" << c.account << c.trust << "' " << c.interest << " " << c.dividends;
   }

@@ -60,7 +60,7 @@ class ScheduleCTest : public ::testing::Test, public FormsFixture {
     entry.enteredText = entry.displayText = std::string(1, answer);
     env.field = &field;
     env.entry = &entry;
-    EXPECT_EQ(scheduleCHandler(env, *env.ctx.record, ev::kAccepted), 1);
+    EXPECT_EQ(scheduleCHandler(env, *env.ctx.record, ev::kAccepted), Answer::kYes);
     env.field = nullptr;
     env.entry = nullptr;
     records.screen.at(position) = answer;
@@ -216,7 +216,7 @@ TEST_F(ScheduleCTest, EraseRemovesTheBusinessAtOnce) {
 }
 
 TEST_F(ScheduleCTest, EnterSetsPromptAndDescription) {
-  EXPECT_EQ(scheduleCHandler(env, *env.ctx.record, ev::kEnter), 2);
+  EXPECT_EQ(scheduleCHandler(env, *env.ctx.record, ev::kEnter), Answer::kHasInstances);
   EXPECT_EQ(ctx.erasePrompt, "ERASE ALL OF THIS SCHEDULE C");
   EXPECT_EQ(env.state.instanceDescription.position, kBusinessName);
   EXPECT_EQ(env.state.instanceDescription.length, kBusinessNameWidth);

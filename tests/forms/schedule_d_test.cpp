@@ -218,7 +218,7 @@ TEST_F(ScheduleDTest, PageTwoTotalsBarteringAndSetsThePrompts) {
                {&scheduleDLongTermHandler, kEraseLongTermPrompt},
                {&scheduleDSummaryHandler, kEraseSummaryPrompt}};
   for (const Case& c : cases) {
-    EXPECT_EQ(c.handler(env, *env.ctx.record, ev::kEnter), 1);
+    EXPECT_EQ(c.handler(env, *env.ctx.record, ev::kEnter), Answer::kYes);
     EXPECT_EQ(ctx.erasePrompt, c.prompt);
   }
 }

@@ -44,7 +44,7 @@ class TaxpayerTest : public ::testing::Test, public FormsFixture {
 };
 
 TEST_F(TaxpayerTest, EnteringBindsTheTaxpayerRecord) {
-  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kEnter), kEnterTaxpayer);
+  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kEnter), Answer::kTaxpayerScreen);
   EXPECT_EQ(ctx.record, &records.taxpayer);
   EXPECT_EQ(ctx.erasePrompt, "DELETE ENTIRE TAX RETURN");
   EXPECT_EQ(env.state.preparerNumber, 0);
@@ -89,7 +89,7 @@ TEST_F(TaxpayerTest, PreparerNameKeptCurrentForTheField) {
   env.field = &field;
   env.T(tslot::kPreparer) = 3;
   EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kShowField),
-            1);  // the field itself is drawn normally
+            Answer::kYes);  // the field itself is drawn normally
   EXPECT_EQ(env.state.preparerName, "PAT PREPARER");
   int before = lookups;
   taxpayerHandler(env, *env.ctx.record, ev::kShowField);
@@ -130,8 +130,8 @@ TEST_F(TaxpayerTest, LeavingNeedsAStatusAndTheNames) {
     if (c.blankPosition) t.setText(c.blankPosition, std::string(c.width, ' '), c.width);
     ctx.errorMessage.reset();
     ctx.cursorField = 1;
-    int answer = taxpayerHandler(env, *env.ctx.record, ev::kMayLeave);
-    EXPECT_EQ(answer, c.message ? 0 : 1) << c.status << " " << c.blankPosition;
+    Answer answer = taxpayerHandler(env, *env.ctx.record, ev::kMayLeave);
+    EXPECT_EQ(answer, c.message ? Answer::kNo : Answer::kYes) << c.status << " " << c.blankPosition;
     if (c.message) {
       EXPECT_EQ(ctx.errorMessage.value_or(""), c.message) << c.blankPosition;
       EXPECT_EQ(ctx.cursorField, c.cursor) << c.blankPosition;
@@ -161,7 +161,8 @@ TEST_F(TaxpayerTest, StatusDigitGivesTheDerivedStatus) {
 TEST_F(TaxpayerTest, SavingWritesTheTaxpayerRecordItself) {
   fillRequired();
   records.taxpayer.modified = true;
-  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kSaveWanted), 0);  // no generic write
+  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kSaveWanted),
+            Answer::kNo);  // no generic write
   ASSERT_NE(stored("0010"), nullptr);
   EXPECT_EQ(records.taxpayer.at(tpos::kCalcMark), 'C');
   EXPECT_EQ(stored("0010")->strings.substr(tpos::kName - 1, 8), "DOE JOHN");
@@ -172,7 +173,7 @@ TEST_F(TaxpayerTest, ANewReturnLeftEmptyIsClosed) {
   bool closed = false;
   env.closeReturn = [&closed] { closed = true; };
   records.taxpayer.slots[tslot::kAgi] = 5;  // not typed: the record is not modified
-  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kSaveWanted), 0);
+  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kSaveWanted), Answer::kNo);
   EXPECT_TRUE(closed);
   EXPECT_EQ(records.taxpayer.slots[tslot::kAgi], 0);
   EXPECT_EQ(stored("0010"), nullptr);
@@ -184,7 +185,7 @@ TEST_F(TaxpayerTest, AStoredReturnLeftUnchangedIsNotWritten) {
   bool closed = false;
   env.closeReturn = [&closed] { closed = true; };
   records.taxpayer.setText(tpos::kName, "CHANGED", tpos::kNameWidth);
-  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kSaveWanted), 0);
+  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kSaveWanted), Answer::kNo);
   EXPECT_FALSE(closed);
   EXPECT_EQ(stored("0010")->strings, "         1");
 }
@@ -196,7 +197,7 @@ TEST_F(TaxpayerTest, EraseDeletesTheWholeReturn) {
     ++deleted;
     env.store = nullptr;
   };
-  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kErase), 0);
+  EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kErase), Answer::kNo);
   EXPECT_EQ(deleted, 1);
   EXPECT_EQ(records.taxpayer.text(tpos::kName, 8), "        ");
   taxpayerHandler(env, *env.ctx.record, ev::kErase);  // with no return open nothing is deleted

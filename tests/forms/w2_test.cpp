@@ -63,7 +63,7 @@ class W2Test : public ::testing::Test, public FormsFixture {
 };
 
 TEST_F(W2Test, EnterDeclaresLetterInstancesAndTheirDescription) {
-  EXPECT_EQ(w2Handler(env, *env.ctx.record, ev::kEnter), kEnterHasInstances);
+  EXPECT_EQ(w2Handler(env, *env.ctx.record, ev::kEnter), Answer::kHasInstances);
   EXPECT_EQ(env.state.instanceDescription.position, w2::kEmployerName);
   EXPECT_EQ(env.state.instanceDescription.length, w2::kEmployerNameWidth);
   EXPECT_EQ(ctx.erasePrompt, "ERASE THIS W-2");
@@ -194,7 +194,7 @@ TEST_F(W2Test, ErasingAW2TakesItOutOfTheTotals) {
   storeW2('B', 'T', {{w2::kWages, 50000}});
   calculate();
   FormRecord& f = open('B');
-  ASSERT_EQ(w2Handler(env, *env.ctx.record, ev::kErase), 1);
+  ASSERT_EQ(w2Handler(env, *env.ctx.record, ev::kErase), Answer::kYes);
   store.eraRec(f);
   w2Handler(env, *env.ctx.record, ev::kLoaded);
   w2Handler(env, *env.ctx.record, ev::kRecompute);

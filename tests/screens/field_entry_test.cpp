@@ -52,7 +52,7 @@ class Rig {
                              error,
                              [this](Event event) {
                                events.push_back(event);
-                               return handler ? handler(event) : 1;
+                               return handler ? handler(event) : Answer::kYes;
                              },
                              [this](const std::string& m) { messages.push_back(m); }};
   }
@@ -91,7 +91,7 @@ class Rig {
   std::optional<std::string> error;
   std::vector<std::string> messages;
   std::vector<Event> events;
-  std::function<int(Event)> handler;
+  std::function<Answer(Event)> handler;
 };
 
 using Messages = std::vector<std::string>;
@@ -426,7 +426,7 @@ TEST(EnterField, HandlerSeesTheCheckedEntryBeforeItIsStored) {
       EXPECT_EQ(rig.entry.oldAmount, 7);
       if (rig.entry.enteredAmount > 100) rig.error = "NO MORE THAN 100";
     }
-    return 1;
+    return Answer::kYes;
   };
   EntryResult r = rig.enter(makeField(ftype::kWhole, 9, false, /*notify=*/3));
   EXPECT_TRUE(r.changed);
@@ -447,9 +447,9 @@ TEST(EnterField, FieldsWithoutNotifyCodeNeverCallTheHandler) {
 TEST(EnterField, HandlerMayDrawTheFieldItself) {
   Rig rig("\"5\" ENTER");
   rig.handler = [&](Event event) {
-    if (event != ev::kShowField) return 1;
+    if (event != ev::kShowField) return Answer::kYes;
     rig.video.writeAt(kColumn, kRow, "<five>    ");
-    return 0;
+    return Answer::kNo;
   };
   rig.enter(makeField(ftype::kWhole, 9, false, /*notify=*/1));
   EXPECT_EQ(rig.record.slots[kSlot], 5);
@@ -487,7 +487,7 @@ TEST(DrawField, HandlerAnsweringZeroSuppressesTheField) {
   Rig rig("");
   rig.fill('.', 6);
   rig.record.slots[kSlot] = 5;
-  rig.handler = [](Event event) { return event == ev::kShowField ? 0 : 1; };
+  rig.handler = [](Event event) { return event == ev::kShowField ? Answer::kNo : Answer::kYes; };
   rig.draw(makeField(ftype::kWhole, 5, false, /*notify=*/2), drawmode::kShowZero);
   EXPECT_EQ(rig.cells(6), "......");
   EXPECT_EQ(rig.events, std::vector<Event>{ev::kShowField});

@@ -112,7 +112,7 @@ TEST(OrderBlankTest, SalesTaxRoundsHalfUpToTheCent) {
 
 struct HandlerFixture {
   HandlerFixture() { ctx.record = &records.screen; }
-  int accept(int notify, Amount value) {
+  Answer accept(int notify, Amount value) {
     field.notify = notify;
     entry.enteredAmount = value;
     env.field = &field;
@@ -148,7 +148,7 @@ TEST(OrderBlankTest, HandlerValidatesTheNumberedChoices) {
       {0, 9, nullptr},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(h.accept(c.notify, c.value), 1);
+    EXPECT_EQ(h.accept(c.notify, c.value), Answer::kYes);
     if (c.message) {
       EXPECT_EQ(h.ctx.errorMessage.value_or(""), c.message) << c.notify << " " << c.value;
     } else {
@@ -159,13 +159,13 @@ TEST(OrderBlankTest, HandlerValidatesTheNumberedChoices) {
 
 TEST(OrderBlankTest, HandlerEnterAndRecompute) {
   HandlerFixture h;
-  EXPECT_EQ(orderBlankHandler(h.env, *h.env.ctx.record, ev::kEnter), 1);
+  EXPECT_EQ(orderBlankHandler(h.env, *h.env.ctx.record, ev::kEnter), Answer::kYes);
   EXPECT_EQ(h.ctx.erasePrompt, "ERASE ORDER BLANK");
   h.records.screen.slots[order::kQuantity + 1] = 3;
-  EXPECT_EQ(orderBlankHandler(h.env, *h.env.ctx.record, ev::kRecompute), 1);
+  EXPECT_EQ(orderBlankHandler(h.env, *h.env.ctx.record, ev::kRecompute), Answer::kYes);
   EXPECT_EQ(h.records.screen.slots[order::kAmount + 1], 3 * kSeller.unitPrice[1]);
   EXPECT_EQ(h.records.screen.slots[order::kTotal], 3 * kSeller.unitPrice[1] + kSeller.shippingFee);
-  EXPECT_EQ(orderBlankHandler(h.env, *h.env.ctx.record, ev::kMayLeave), 1);
+  EXPECT_EQ(orderBlankHandler(h.env, *h.env.ctx.record, ev::kMayLeave), Answer::kYes);
 }
 
 TEST(OrderBlankTest, OrderFileIsCreatedWithoutAskingAndReplacesAnOpenReturn) {
