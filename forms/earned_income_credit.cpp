@@ -100,16 +100,9 @@ void ComputeEarnedIncomeCredit(FormEnv& env, FormRecord& f) {
 }
 
 Answer earnedIncomeCreditHandler(FormEnv& env, FormRecord& own, Event event) {
-  switch (event) {
-    case ev::kEnter:
-      env.ctx.erasePrompt = kEraseEicPrompt;
-      return Answer::kYes;
-    case ev::kRecompute:
-      ComputeEarnedIncomeCredit(env, own);
-      return Answer::kYes;
-    default:
-      return Answer::kYes;
-  }
+  static constexpr FormScreenParts kParts = {.erasePrompt = kEraseEicPrompt,
+                                             .compute = &ComputeEarnedIncomeCredit};
+  return FormScreenEvent(env, own, event, kParts);
 }
 
 }  // namespace corv

@@ -268,13 +268,13 @@ void ComputeBackPage(FormEnv& env, FormRecord& f) {
 }
 
 Answer form1040Page1Handler(FormEnv& env, FormRecord& own, Event event) {
-  if (event == ev::kRecompute) ComputeFrontPage(env, own);
-  return Answer::kYes;
+  static constexpr FormScreenParts kParts = {.compute = &ComputeFrontPage};
+  return FormScreenEvent(env, own, event, kParts);
 }
 
 Answer form1040Page2Handler(FormEnv& env, FormRecord& own, Event event) {
-  if (event == ev::kRecompute) ComputeBackPage(env, own);
-  return Answer::kYes;
+  static constexpr FormScreenParts kParts = {.compute = &ComputeBackPage};
+  return FormScreenEvent(env, own, event, kParts);
 }
 
 }  // namespace corv

@@ -42,6 +42,25 @@ Answer SelectorEvent(FormEnv& env, FormRecord& own, Event event, int kind) {
   }
 }
 
+Answer FormScreenEvent(FormEnv& env, FormRecord& own, Event event, const FormScreenParts& parts) {
+  const bool instances = parts.selectorKind != kNoSelectors;
+  switch (event) {
+    case ev::kEnter:
+      if (!parts.erasePrompt.empty()) env.ctx.erasePrompt = parts.erasePrompt;
+      return instances ? SelectorEvent(env, own, event, parts.selectorKind) : Answer::kYes;
+    case ev::kSelect:
+    case ev::kLoaded:
+      return instances ? SelectorEvent(env, own, event, parts.selectorKind) : Answer::kYes;
+    case ev::kRecompute:
+      if (parts.compute) parts.compute(env, own);
+      return Answer::kYes;
+    case ev::kAccepted:
+      return parts.accepted ? parts.accepted(env, own) : Answer::kYes;
+    default:
+      return Answer::kYes;
+  }
+}
+
 void SetFieldEnterable(FormEnv& env, int n, bool on) {
   if (env.setFieldEnterable) env.setFieldEnterable(n, on);
 }

@@ -1,6 +1,7 @@
 // What every form handler shares beyond the arithmetic: the filing status derived from
 // the taxpayer record, whose instance a taxpayer/spouse form is, the common events of
-// forms with instances, field and flag switches, and the business income test.
+// forms with instances, the screen handler every form answers its events with, field and
+// flag switches, and the business income test.
 #pragma once
 
 #include <string_view>
@@ -25,6 +26,20 @@ int WhoseIndex(FormEnv& env, char c);
 // placed a selector; evLoaded copies the selector into position 1 of the string area of
 // own. Every other event answers kYes.
 Answer SelectorEvent(FormEnv& env, FormRecord& own, Event event, int kind);
+
+// What sets one form's screen handler apart from another's; FormScreenEvent answers the
+// events the same way for every form from these parts. A part left empty is not done.
+struct FormScreenParts {
+  std::string_view erasePrompt = {};                          // set on evEnter
+  void (*compute)(FormEnv&, FormRecord&) = nullptr;           // run on evRecompute
+  Answer (*accepted)(FormEnv&, const FormRecord&) = nullptr;  // answers evAccepted
+  // A form with instances answers evEnter, evSelect and evLoaded by SelectorEvent.
+  int selectorKind = kNoSelectors;
+};
+
+// The screen handler's events of a form: the erase prompt and the selector's events,
+// the compute, the entry check; kYes for every other event.
+Answer FormScreenEvent(FormEnv& env, FormRecord& own, Event event, const FormScreenParts& parts);
 
 // Makes field n of the current screen enterable (on) or display-only.
 void SetFieldEnterable(FormEnv& env, int n, bool on);

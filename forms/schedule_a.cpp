@@ -120,7 +120,7 @@ bool returnItemizes(FormEnv& env, Amount previousTotal, Amount total) {
   return beatsStandard(total) || itemizeAnyway;
 }
 
-Answer accepted(FormEnv& env) {
+Answer accepted(FormEnv& env, const FormRecord&) {
   if (!env.field || !env.entry) return Answer::kYes;
   Amount value = env.entry->enteredAmount;
   if (env.field->notify == kNotifyGiftLine) {
@@ -182,18 +182,9 @@ void ComputeScheduleA(FormEnv& env, FormRecord& f) {
 }
 
 Answer scheduleAHandler(FormEnv& env, FormRecord& own, Event event) {
-  switch (event) {
-    case ev::kEnter:
-      env.ctx.erasePrompt = kEraseScheduleAPrompt;
-      return Answer::kYes;
-    case ev::kRecompute:
-      ComputeScheduleA(env, own);
-      return Answer::kYes;
-    case ev::kAccepted:
-      return accepted(env);
-    default:
-      return Answer::kYes;
-  }
+  static constexpr FormScreenParts kParts = {
+      .erasePrompt = kEraseScheduleAPrompt, .compute = &ComputeScheduleA, .accepted = &accepted};
+  return FormScreenEvent(env, own, event, kParts);
 }
 
 }  // namespace corv

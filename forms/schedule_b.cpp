@@ -1,6 +1,7 @@
 #include "forms/schedule_b.h"
 
 #include "forms/arithmetic.h"
+#include "forms/form_support.h"
 #include "forms/taxpayer_record.h"
 #include "forms/warnings.h"
 
@@ -38,18 +39,19 @@ void CheckScheduleBPartIII(FormEnv& env, const FormRecord& f) {
 }
 
 Answer scheduleBInterestHandler(FormEnv& env, FormRecord& own, Event event) {
-  if (event == ev::kRecompute) ComputeScheduleBInterest(env, own);
-  return Answer::kYes;
+  static constexpr FormScreenParts kParts = {.compute = &ComputeScheduleBInterest};
+  return FormScreenEvent(env, own, event, kParts);
 }
 
 Answer scheduleBDividendsHandler(FormEnv& env, FormRecord& own, Event event) {
-  if (event == ev::kRecompute) ComputeScheduleBDividends(env, own);
-  return Answer::kYes;
+  static constexpr FormScreenParts kParts = {.compute = &ComputeScheduleBDividends};
+  return FormScreenEvent(env, own, event, kParts);
 }
 
 Answer scheduleBPartIIIHandler(FormEnv& env, FormRecord& own, Event event) {
-  if (event == ev::kRecompute) CheckScheduleBPartIII(env, own);
-  return Answer::kYes;
+  static constexpr FormScreenParts kParts = {
+      .compute = [](FormEnv& e, FormRecord& f) { CheckScheduleBPartIII(e, f); }};
+  return FormScreenEvent(env, own, event, kParts);
 }
 
 }  // namespace corv

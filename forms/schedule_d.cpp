@@ -133,19 +133,12 @@ void summaryCompute(FormEnv& env, FormRecord& f) {
   SetFormFlag(env, f, env.T(tslot::kFormsPresent), present::kScheduleDSummary);
 }
 
-Answer pageHandler(FormEnv& env, FormRecord& own, Event event, const char* erasePrompt,
-                   void (*compute)(FormEnv&, FormRecord&)) {
-  switch (event) {
-    case ev::kEnter:
-      env.ctx.erasePrompt = erasePrompt;
-      return Answer::kYes;
-    case ev::kRecompute:
-      compute(env, own);
-      return Answer::kYes;
-    default:
-      return Answer::kYes;
-  }
-}
+constexpr FormScreenParts kShortTermScreen = {.erasePrompt = kEraseShortTermPrompt,
+                                              .compute = &shortTermCompute};
+constexpr FormScreenParts kLongTermScreen = {.erasePrompt = kEraseLongTermPrompt,
+                                             .compute = &longTermCompute};
+constexpr FormScreenParts kSummaryScreen = {.erasePrompt = kEraseSummaryPrompt,
+                                            .compute = &summaryCompute};
 
 }  // namespace
 
@@ -177,15 +170,15 @@ void SumTransactions(FormEnv& env, FormRecord& f, int kind) {
 }
 
 Answer scheduleDShortTermHandler(FormEnv& env, FormRecord& own, Event event) {
-  return pageHandler(env, own, event, kEraseShortTermPrompt, &shortTermCompute);
+  return FormScreenEvent(env, own, event, kShortTermScreen);
 }
 
 Answer scheduleDLongTermHandler(FormEnv& env, FormRecord& own, Event event) {
-  return pageHandler(env, own, event, kEraseLongTermPrompt, &longTermCompute);
+  return FormScreenEvent(env, own, event, kLongTermScreen);
 }
 
 Answer scheduleDSummaryHandler(FormEnv& env, FormRecord& own, Event event) {
-  return pageHandler(env, own, event, kEraseSummaryPrompt, &summaryCompute);
+  return FormScreenEvent(env, own, event, kSummaryScreen);
 }
 
 }  // namespace corv

@@ -120,19 +120,10 @@ void ComputeScheduleSE(FormEnv& env, FormRecord& f) {
 }
 
 Answer scheduleSEHandler(FormEnv& env, FormRecord& own, Event event) {
-  switch (event) {
-    case ev::kEnter:
-      env.ctx.erasePrompt = kEraseScheduleSEPrompt;
-      return SelectorEvent(env, own, event, kScheduleSEModule.selectorKind);
-    case ev::kSelect:
-    case ev::kLoaded:
-      return SelectorEvent(env, own, event, kScheduleSEModule.selectorKind);
-    case ev::kRecompute:
-      ComputeScheduleSE(env, own);
-      return Answer::kYes;
-    default:
-      return Answer::kYes;
-  }
+  static constexpr FormScreenParts kParts = {.erasePrompt = kEraseScheduleSEPrompt,
+                                             .compute = &ComputeScheduleSE,
+                                             .selectorKind = kScheduleSEModule.selectorKind};
+  return FormScreenEvent(env, own, event, kParts);
 }
 
 }  // namespace corv

@@ -4,6 +4,7 @@
 
 #include "console/prompts.h"
 #include "forms/arithmetic.h"
+#include "forms/form_support.h"
 
 namespace corv {
 
@@ -16,7 +17,7 @@ bool inRange(Amount v, Amount low, Amount high) {
   return v >= low && v <= high;
 }
 
-Answer accepted(FormEnv& env) {
+Answer accepted(FormEnv& env, const FormRecord&) {
   if (!env.field || !env.entry) return Answer::kYes;
   Amount value = env.entry->enteredAmount;
   if (env.field->notify == order::kNotifyPayment) {
@@ -60,18 +61,11 @@ void ComputeOrderBlank(FormRecord& r, const SellerData& seller) {
 }
 
 Answer orderBlankHandler(FormEnv& env, FormRecord& own, Event event) {
-  switch (event) {
-    case ev::kEnter:
-      env.ctx.erasePrompt = kEraseOrderBlank;
-      return Answer::kYes;
-    case ev::kRecompute:
-      ComputeOrderBlank(own);
-      return Answer::kYes;
-    case ev::kAccepted:
-      return accepted(env);
-    default:
-      return Answer::kYes;
-  }
+  static constexpr FormScreenParts kParts = {
+      .erasePrompt = kEraseOrderBlank,
+      .compute = [](FormEnv&, FormRecord& r) { ComputeOrderBlank(r); },
+      .accepted = &accepted};
+  return FormScreenEvent(env, own, event, kParts);
 }
 
 bool openOrderFile(Console& con, BlockFile& file) {
