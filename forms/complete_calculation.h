@@ -12,10 +12,9 @@
 #include <string_view>
 
 #include "forms/form_env.h"
+#include "model/record_codes.h"
 
 namespace corv {
-
-inline constexpr char kCalcRecordCode[] = "CALC";
 
 // Loads buffer; snapshots a stored record.
 void CalcLoad(FormEnv& env, FormRecord& buffer, std::string_view key);

@@ -7,10 +7,10 @@
 
 #include "forms/form_env.h"
 #include "forms/form_module.h"
+#include "model/record_codes.h"
 
 namespace corv {
 
-inline constexpr char kEicCode[] = "W030";
 inline constexpr char kEraseEicPrompt[] = "ERASE ALL OF EIC WORKSHEET";
 
 // Slots and string positions (from 1) of "W030"; line numbers as on Schedule EIC.

@@ -8,11 +8,9 @@
 
 #include "forms/form_env.h"
 #include "forms/form_module.h"
+#include "model/record_codes.h"
 
 namespace corv {
-
-inline constexpr char kFrontPageCode[] = "1040A";
-inline constexpr char kBackPageCode[] = "1040B";
 
 // Front page slots and string positions (from 1).
 namespace f1040a {

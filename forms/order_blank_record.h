@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "model/form_record.h"
+#include "model/record_codes.h"
 
 namespace corv {
 
-inline constexpr std::string_view kOrderBlankCode = "O010";
 inline constexpr std::string_view kOrderFileName = "TMISC.DAT";
 inline constexpr const char* kEraseOrderBlank = "ERASE ORDER BLANK";
 

@@ -6,10 +6,10 @@
 
 #include "forms/form_env.h"
 #include "forms/form_module.h"
+#include "model/record_codes.h"
 
 namespace corv {
 
-inline constexpr char kOtherIncomeCode[] = "W020";
 inline constexpr char kScheduleAttached[] = "SCHEDULE ATTACHED";
 
 // Slots (cents) and string positions (from 1) of "W020".

@@ -12,10 +12,9 @@
 
 #include "forms/form_env.h"
 #include "forms/form_module.h"
+#include "model/record_codes.h"
 
 namespace corv {
-
-inline constexpr char kScheduleACode[] = "A010";
 
 inline constexpr char kEraseScheduleAPrompt[] = "ERASE ALL OF SCHEDULE A";
 inline constexpr char kMustBeGiftLine[] = "MUST BE 1, 2 or 3";

@@ -12,12 +12,9 @@
 
 #include "forms/form_env.h"
 #include "forms/form_module.h"
+#include "model/record_codes.h"
 
 namespace corv {
-
-inline constexpr char kScheduleBInterestCode[] = "B010";
-inline constexpr char kScheduleBDividendsCode[] = "B020";
-inline constexpr char kScheduleBPartIIICode[] = "B030";
 
 // Part I, "B010"; string positions from 1.
 namespace schb1 {

@@ -15,10 +15,10 @@
 
 #include "forms/form_env.h"
 #include "forms/form_module.h"
+#include "model/record_codes.h"
 
 namespace corv {
 
-inline constexpr char kScheduleCCode[] = "C010";
 inline constexpr char kEraseScheduleCPrompt[] = "ERASE ALL OF THIS SCHEDULE C";
 
 // Slots and string positions (from 1) of "C010"; line numbers as printed.

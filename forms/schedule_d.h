@@ -11,12 +11,10 @@
 
 #include "forms/form_env.h"
 #include "forms/form_module.h"
+#include "model/record_codes.h"
 
 namespace corv {
 
-inline constexpr char kScheduleDShortTermCode[] = "D010";
-inline constexpr char kScheduleDLongTermCode[] = "D020";
-inline constexpr char kScheduleDSummaryCode[] = "D030";
 inline constexpr char kEraseShortTermPrompt[] = "ERASE SHORT-TERM PART OF SCHEDULE D";
 inline constexpr char kEraseLongTermPrompt[] = "ERASE LONG-TERM PART OF SCHEDULE D";
 inline constexpr char kEraseSummaryPrompt[] = "ERASE BACK PAGE OF SCHEDULE D";

@@ -12,10 +12,10 @@
 
 #include "forms/form_env.h"
 #include "forms/form_module.h"
+#include "model/record_codes.h"
 
 namespace corv {
 
-inline constexpr char kScheduleSECode[] = "S010";
 inline constexpr char kEraseScheduleSEPrompt[] = "ERASE ALL OF THIS SCHEDULE SE";
 
 // Slots and string positions (from 1) of "S010"; line numbers as printed.

@@ -8,6 +8,7 @@
 // next one (kSpouse further on).
 #pragma once
 
+#include "model/record_codes.h"
 #include "model/record_geometry.h"
 
 namespace corv {

@@ -16,11 +16,10 @@
 #include "forms/form_env.h"
 #include "forms/form_module.h"
 #include "forms/taxpayer_record.h"
+#include "model/record_codes.h"
 
 namespace corv {
 
-inline constexpr char kW2Code[] = "W010";
-inline constexpr char kW2TotalsCode[] = "W012";
 inline constexpr char kEraseW2Prompt[] = "ERASE THIS W-2";
 
 // Slots (cents) and string positions (from 1) of a W-2 record; box numbers as printed on Form W-2.

@@ -62,26 +62,4 @@ constexpr bool isFormToCome(FormId form) {
   return false;
 }
 
-// The record codes of the forms to come that the calculation order and the print instances
-// name already; each moves to its form's own header with the form's module.
-namespace coming_code {
-inline constexpr char kScheduleE[] = "E010";
-inline constexpr char kScheduleF[] = "F010";
-inline constexpr char kScheduleR[] = "R010";
-inline constexpr char kPensions[] = "W040";
-inline constexpr char kSocialSecurity[] = "W050";
-inline constexpr char kIra[] = "W060";
-inline constexpr char kInvoice[] = "W080";
-inline constexpr char kSupplemental[] = "W090";
-inline constexpr char kForm2106[] = "2106A";
-inline constexpr char kForm2119[] = "2119A";
-inline constexpr char kForm2210[] = "2210A";
-inline constexpr char kForm2441[] = "2441A";
-inline constexpr char kForm4137[] = "4137A";
-inline constexpr char kForm4562[] = "4562A";
-inline constexpr char kForm6251[] = "6251A";
-inline constexpr char kForm8606[] = "8606A";
-inline constexpr char kForm8615[] = "8615A";
-}  // namespace coming_code
-
 }  // namespace corv

@@ -14,7 +14,6 @@ struct RecordGeometry {
 
 // The taxpayer record, the exchange area between forms; its slots and positions are named
 // in forms/taxpayer_record.h.
-inline constexpr char kTaxpayerRecordCode[] = "0010";
 inline constexpr RecordGeometry kTaxpayerGeometry{310, 513};
 
 // Every other record: the screen buffer, the two work buffers and the setup screens'.

@@ -3,6 +3,7 @@
 #include "forms/schedule_c.h"
 #include "forms/schedule_se.h"
 #include "model/form_id.h"
+#include "model/record_codes.h"
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
 #include "print/order_blank_print.h"

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "model/record_codes.h"
 #include "model/record_geometry.h"
 
 namespace corv {

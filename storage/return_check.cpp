@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "model/record_codes.h"
 #include "model/record_geometry.h"
 #include "platform/fatal_error.h"
 #include "storage/crc16.h"

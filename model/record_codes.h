@@ -1,0 +1,75 @@
+// The record codes: the first characters of each record's key in a return file (a form
+// with instances adds its selector after a blank, "W010 A"), owned here once. The
+// catalogue rows name the record their screens edit by these constants, and each form's
+// header names its own records by them; the return files store them, so they never change.
+#pragma once
+
+#include <string_view>
+
+namespace corv {
+
+// The taxpayer record, the exchange area between forms (forms/taxpayer_record.h).
+inline constexpr char kTaxpayerRecordCode[] = "0010";
+
+// The forms written so far, by the names their headers use.
+inline constexpr char kW2Code[] = "W010";
+inline constexpr char kW2TotalsCode[] = "W012";
+inline constexpr char kOtherIncomeCode[] = "W020";
+inline constexpr char kEicCode[] = "W030";
+inline constexpr char kFrontPageCode[] = "1040A";  // Form 1040 page 1
+inline constexpr char kBackPageCode[] = "1040B";   // Form 1040 page 2
+inline constexpr char kScheduleACode[] = "A010";
+inline constexpr char kScheduleBInterestCode[] = "B010";
+inline constexpr char kScheduleBDividendsCode[] = "B020";
+inline constexpr char kScheduleBPartIIICode[] = "B030";
+inline constexpr char kScheduleCCode[] = "C010";
+inline constexpr char kScheduleDShortTermCode[] = "D010";
+inline constexpr char kScheduleDLongTermCode[] = "D020";
+inline constexpr char kScheduleDSummaryCode[] = "D030";
+inline constexpr char kScheduleSECode[] = "S010";
+// The exception report of the last complete calculation.
+inline constexpr char kCalcRecordCode[] = "CALC";
+// The order blank's one record, kept in its own file rather than in a return.
+inline constexpr std::string_view kOrderBlankCode = "O010";
+
+// The records of the forms to come, which the catalogue, the calculation order and the
+// print instances name already; each form's header takes them up with its module.
+namespace coming_code {
+inline constexpr char kPensions[] = "W040";
+inline constexpr char kSocialSecurity[] = "W050";
+inline constexpr char kIra[] = "W060";
+inline constexpr char kEstimatedTax[] = "W070";
+inline constexpr char kInvoice[] = "W080";
+inline constexpr char kSupplemental[] = "W090";
+inline constexpr char kScheduleE[] = "E010";  // rents and royalties, one per property
+inline constexpr char kScheduleETotals[] = "E020";
+inline constexpr char kScheduleEPartnerships[] = "E030";
+inline constexpr char kScheduleEEstates[] = "E040";
+inline constexpr char kScheduleESummary[] = "E050";
+inline constexpr char kScheduleF[] = "F010";
+inline constexpr char kScheduleR[] = "R010";
+inline constexpr char kForm2106[] = "2106A";
+inline constexpr char kForm2119[] = "2119A";
+inline constexpr char kForm2210[] = "2210A";
+inline constexpr char kForm2441[] = "2441A";
+inline constexpr char kForm3903[] = "3903A";
+inline constexpr char kForm4137[] = "4137A";
+inline constexpr char kForm4562[] = "4562A";  // the first of its three records
+inline constexpr char kForm4562Second[] = "4562B";
+inline constexpr char kForm4562Third[] = "4562C";
+inline constexpr char kForm6251[] = "6251A";
+inline constexpr char kForm8606[] = "8606A";
+inline constexpr char kForm8615[] = "8615A";
+}  // namespace coming_code
+
+// The codes the catalogue rows of the screens without a form record carry: the
+// information screens, the exit screen and the printer setup.
+namespace screen_code {
+inline constexpr char kSignOn[] = "H010";
+inline constexpr char kDisclaimer[] = "H012";
+inline constexpr char kLicence[] = "H040";
+inline constexpr char kExit[] = "H090";
+inline constexpr char kPrinterSetup[] = "xxxx";
+}  // namespace screen_code
+
+}  // namespace corv
