@@ -114,32 +114,32 @@ int sampleEntry(int column, int row) {
   return 2 * ((row - colour::kFirstSampleRow) / 2) + (column > kRightColumnAbove ? 1 : 0);
 }
 
-int colourSetupEvents(SetupEnv& env, int event) {
+Answer colourSetupEvents(SetupEnv& env, SetupEvent event) {
   ScreenContext& c = env.ctx;
   switch (event) {
     case setupev::kStart:
       c.record->at(colour::kOutputMethod) = env.options.outputMethod;
       c.record->at(colour::kDisplayType) = env.options.displayType;
-      return 1;
+      return Answer::kYes;
     case setupev::kValidate:
       validate(env);
-      return 1;
+      return Answer::kYes;
     case setupev::kStore:
       storeAttributes(env);
-      return 1;
+      return Answer::kYes;
     case setupev::kDrawField:
       if (isSample(c.current)) {
         drawSample(env, c.current);
       } else {
         drawSetupField(env, c.current.number, colourSetupEvents);
       }
-      return 1;
+      return Answer::kYes;
     case setupev::kReadField:
       env.lastRead = isSample(c.current) ? readSample(env, c.current)
                                          : readSetupField(env, c.current, colourSetupEvents);
-      return 1;
+      return Answer::kYes;
     default:
-      return 1;
+      return Answer::kYes;
   }
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "setup/setup_env.h"
+#include "setup/setup_screen.h"
 
 namespace corv {
 
@@ -29,10 +30,10 @@ inline constexpr std::string_view kMustBeDisplayType = "MUST BE 1 or 2";
 int sampleEntry(int column, int row);
 
 // The handler of the COLOR row: on evEnter ends the return selection and runs the screen
-// until it is left. Answers 1.
+// until it is left. Answers kYes.
 Answer colourSetup(SetupEnv& env, Event event);
 
 // The setup events of the colour screen (setupev::*).
-int colourSetupEvents(SetupEnv& env, int event);
+Answer colourSetupEvents(SetupEnv& env, SetupEvent event);
 
 }  // namespace corv

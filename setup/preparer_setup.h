@@ -12,7 +12,7 @@ namespace corv {
 
 inline constexpr std::string_view kErasePreparerPrompt = "ERASE PREPARER";
 
-// The handler of the PREP row: on evEnter runs the screen until it is left. Answers 1.
+// The handler of the PREP row: on evEnter runs the screen until it is left. Answers kYes.
 Answer preparerSetup(SetupEnv& env, Event event);
 
 }  // namespace corv

@@ -83,25 +83,25 @@ void validate(SetupEnv& env) {
 
 }  // namespace
 
-int printerSetupEvents(SetupEnv& env, int event) {
+Answer printerSetupEvents(SetupEnv& env, SetupEvent event) {
   switch (event) {
     case setupev::kStart:
       copyIn(env);
-      return 1;
+      return Answer::kYes;
     case setupev::kValidate:
       validate(env);
-      return 1;
+      return Answer::kYes;
     case setupev::kStore:
       copyOut(env);
-      return 1;
+      return Answer::kYes;
     case setupev::kDrawField:
       drawSetupField(env, env.ctx.current.number, printerSetupEvents);
-      return 1;
+      return Answer::kYes;
     case setupev::kReadField:
       env.lastRead = readSetupField(env, env.ctx.current, printerSetupEvents);
-      return 1;
+      return Answer::kYes;
     default:
-      return 1;
+      return Answer::kYes;
   }
 }
 

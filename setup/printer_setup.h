@@ -6,6 +6,7 @@
 #pragma once
 
 #include "setup/setup_env.h"
+#include "setup/setup_screen.h"
 
 namespace corv {
 
@@ -28,10 +29,10 @@ inline constexpr std::string_view kMustBeOneTwoThree = "MUST BE 1, 2 OR 3";
 inline constexpr std::string_view kCustomPrinterName = "Custom Printer Setup";
 
 // The handler of the PRSU and PRSU2 rows: on evEnter runs the screen until it is left.
-// Answers 1.
+// Answers kYes.
 Answer printerSetup(SetupEnv& env, Event event);
 
 // The setup events of the printer screens (setupev::*).
-int printerSetupEvents(SetupEnv& env, int event);
+Answer printerSetupEvents(SetupEnv& env, SetupEvent event);
 
 }  // namespace corv

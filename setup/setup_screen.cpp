@@ -13,13 +13,21 @@ constexpr int kPrinterNameWidth = 40;
 
 FieldEntryContext fieldContext(SetupEnv& env, const SetupHandler& handler) {
   ScreenContext& c = env.ctx;
-  return FieldEntryContext{
-      env.con.video, env.con.input, c.record, c.current, c.fieldEntry, c.errorMessage,
-      // The setup loop's handlers answer with numbers: any but 0 is a yes.
-      [&env, handler](Event event) {
-        return !handler || handler(env, static_cast<int>(event)) != 0 ? Answer::kYes : Answer::kNo;
-      },
-      [&env](const std::string& m) { messageBox(env.con, m); }};
+  return FieldEntryContext{env.con.video, env.con.input, c.record, c.current, c.fieldEntry,
+                           c.errorMessage,
+                           // The field entry asks only these two of a setup screen.
+                           [&env, handler](Event event) {
+                             if (!handler) return Answer::kYes;
+                             switch (event) {
+                               case ev::kAccepted:
+                                 return handler(env, setupev::kValidate);
+                               case ev::kShowField:
+                                 return handler(env, setupev::kShowField);
+                               default:
+                                 return Answer::kYes;
+                             }
+                           },
+                           [&env](const std::string& m) { messageBox(env.con, m); }};
 }
 
 Navigator navigator(SetupEnv& env) {
@@ -33,7 +41,7 @@ void copyPadded(std::array<char, N>& out, std::string_view text) {
   for (size_t i = 0; i < N; ++i) out[i] = i < text.size() ? text[i] : ' ';
 }
 
-void sendToAll(SetupEnv& env, const SetupHandler& handler, int event) {
+void sendToAll(SetupEnv& env, const SetupHandler& handler, SetupEvent event) {
   for (const CurrentField& f : env.ctx.fields) {
     env.ctx.current = f;
     handler(env, event);
@@ -153,7 +161,7 @@ void applyPrinterType(Options& o, const PrinterType& type) {
   copyPadded(o.printerName, type.name);
 }
 
-int setupScreenLoop(SetupEnv& env, const SetupHandler& handler, bool allowPrinterTypes) {
+void setupScreenLoop(SetupEnv& env, const SetupHandler& handler, bool allowPrinterTypes) {
   ScreenContext& c = env.ctx;
   if (env.drawScreen) env.drawScreen();
   handler(env, setupev::kStart);
@@ -204,7 +212,6 @@ int setupScreenLoop(SetupEnv& env, const SetupHandler& handler, bool allowPrinte
     handler(env, setupev::kStore);
     saveOptions(env.options, env.directory);
   }
-  return 1;
 }
 
 }  // namespace corv

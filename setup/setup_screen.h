@@ -7,26 +7,36 @@
 // what was typed). Leaving without a change writes nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "model/handler_event.h"
 #include "pickers/list_window.h"
 #include "print/printer_types.h"
 #include "setup/setup_env.h"
 
 namespace corv {
 
-// Events the setup loop sends to the screen's setup handler. Validation arrives as the
-// field entry's evAccepted (kSetupValidate), with the field in ctx.current.
+// Events the setup loop sends to the screen's setup handler, with the field in
+// ctx.current. Validation and the question whether to draw a field come from the field
+// entry (its evAccepted and evShowField). The numbers are the loop's own.
+enum class SetupEvent : uint8_t {
+  kStart = 0,       // copy the options into the screen record
+  kValidate = 4,    // check ctx.fieldEntry; reject by setting errorMessage
+  kShowField = 7,   // may the field entry draw ctx.current? kNo: the handler drew it
+  kStore = 9,       // copy the screen record back into the options
+  kDrawField = 20,  // draw ctx.current
+  kReadField = 21,  // read ctx.current into env.lastRead
+};
+
+// The events by their short names (setupev::kStart).
 namespace setupev {
-inline constexpr int kStart = 0;       // copy the options into the screen record
-inline constexpr int kValidate = 4;    // check ctx.fieldEntry; reject by setting errorMessage
-inline constexpr int kStore = 9;       // copy the screen record back into the options
-inline constexpr int kDrawField = 20;  // draw ctx.current
-inline constexpr int kReadField = 21;  // read ctx.current into env.lastRead
+using enum SetupEvent;
 }  // namespace setupev
 
-using SetupHandler = std::function<int(SetupEnv& env, int event)>;
+// A setup screen's handler; kYes for the events it does not handle.
+using SetupHandler = std::function<Answer(SetupEnv& env, SetupEvent event)>;
 
 // Binds record to the screen and decodes the current row's field table into ctx.fields.
 void bindSetupScreen(SetupEnv& env, FormRecord& record);
@@ -65,7 +75,7 @@ ListWindow printerTypeList();
 // (blank-padded to 15), the graphic mode and the name (blank-padded to 40).
 void applyPrinterType(Options& options, const PrinterType& type);
 
-// Runs the screen until a key leaves it; returns 1.
-int setupScreenLoop(SetupEnv& env, const SetupHandler& handler, bool allowPrinterTypes);
+// Runs the screen until a key leaves it.
+void setupScreenLoop(SetupEnv& env, const SetupHandler& handler, bool allowPrinterTypes);
 
 }  // namespace corv
