@@ -76,10 +76,11 @@ struct Scenario {
   std::function<void(BlockFile&, Model&)> operate;  // the operation, applied to the model too
 };
 
+// "K007 " and the like: six characters for the numbers the tests use (0-999).
 std::string key(int i) {
-  char k[7];
-  std::snprintf(k, sizeof k, "K%03d ", i);
-  return std::string(k, 6);
+  std::string k = std::to_string(1000 + i % 1000);
+  k[0] = 'K';
+  return k + "  ";
 }
 
 void fill(BlockFile& file, Model& model, int from, int to, int size) {

@@ -28,10 +28,11 @@ std::string keyText(const KeyEntry& e) {
   return std::string(e.key.data(), e.key.size());
 }
 
+// "K0017 " and the like: six characters for the numbers the tests use (0-9999).
 std::string numbered(int i) {
-  char text[8];
-  snprintf(text, sizeof text, "K%04d ", i);
-  return text;
+  std::string text = std::to_string(10000 + i % 10000);
+  text[0] = 'K';
+  return text + " ";
 }
 
 class KeyIndexTest : public ::testing::Test {
