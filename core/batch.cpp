@@ -261,7 +261,6 @@ void recomputeAsScreen(Program& p, int row, const std::string& key, std::ostream
   c.selector = key[5];
   std::copy(key.begin(), key.end(), c.key.begin());
   c.pageIndex = p.catalogue.pageIndex(row);
-  c.erasePrompt = "ERASE THIS SCREEN";
   c.selectorField = 0;
   c.fixedFields = 0;
   c.cursorField = 1;

@@ -22,7 +22,8 @@ struct CatalogueEntry {
   const CatalogueRow* row = nullptr;
   const StoredScreen* stored = nullptr;
   ScreenHandler handler = nullptr;
-  char lastSelector = 0;  // 0: none yet
+  std::string_view erasePrompt = {};  // what the erase command asks on the screen
+  char lastSelector = 0;              // 0: none yet
 
   char kind() const { return row->kind; }
   char group() const { return row->group; }
@@ -36,6 +37,8 @@ struct CatalogueEntry {
 // The handler bound to a handler id for this program; empty where the form's handler does
 // not exist yet (the row is then a placeholder screen).
 ScreenHandler handlerFor(Program& program, HandlerId id);
+// The erase prompt of a handler id's screens: its form's module row's, or kEraseScreenPrompt.
+std::string_view erasePromptFor(HandlerId id);
 
 struct Catalogue {
   Catalogue();

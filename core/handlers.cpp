@@ -71,6 +71,12 @@ constexpr std::array<FormHandler, kHandlerIds> kFormHandlers = [] {
 
 }  // namespace
 
+std::string_view erasePromptFor(HandlerId id) {
+  std::string_view prompt = moduleErasePrompt(kOrderBlankModule, id);
+  if (prompt.empty()) prompt = formErasePrompt(id);
+  return prompt.empty() ? kEraseScreenPrompt : prompt;
+}
+
 ScreenHandler handlerFor(Program& p, HandlerId id) {
   // A form handler works on the program's FormEnv; its screen side, if it has one, draws
   // beside the field the form has just answered evShowField for.

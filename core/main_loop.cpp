@@ -326,7 +326,7 @@ int eraseRecord(Program& p) {
     messageBox(p.con, kNoActiveRecord);
     return 0;
   }
-  if (!confirmYes(p, c.erasePrompt)) return 0;
+  if (!confirmYes(p, c.entry->erasePrompt)) return 0;
   FormRecord& r = *c.record;
   char oldMark = p.ret.open ? p.records.taxpayer.at(kCalcMarkPosition) : ' ';
   if (r.exists) setCalcMark(p);
@@ -377,7 +377,6 @@ std::optional<EntrySession> startEntryScreen(Program& p) {
   for (int i = 0; i < 5; ++i) c.key[i] = code[i];
   c.key[5] = c.selector;
   c.pageIndex = p.catalogue.pageIndex(c.screenIndex);
-  c.erasePrompt = "ERASE THIS SCREEN";
   c.selectorField = 0;
   c.fixedFields = 0;
   c.cursorField = 1;

@@ -58,6 +58,7 @@ Program::Program(Backend& b, std::string dir)
     : backend(b), con(model, b), directory(std::move(dir)) {
   for (int i = 0; i < kCatalogueSize; ++i) {
     catalogue.entries[i].handler = handlerFor(*this, kCatalogueRows[i].handler);
+    catalogue.entries[i].erasePrompt = erasePromptFor(kCatalogueRows[i].handler);
   }
   openMenu = [](Program& p) {
     return p.menu.runMenu([&p](const MenuItem& item) { return runMenuCommand(p, item); });

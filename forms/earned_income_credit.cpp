@@ -100,8 +100,7 @@ void ComputeEarnedIncomeCredit(FormEnv& env, FormRecord& f) {
 }
 
 Answer earnedIncomeCreditHandler(FormEnv& env, FormRecord& own, Event event) {
-  static constexpr FormScreenParts kParts = {.erasePrompt = kEraseEicPrompt,
-                                             .compute = &ComputeEarnedIncomeCredit};
+  static constexpr FormScreenParts kParts = {.compute = &ComputeEarnedIncomeCredit};
   return FormScreenEvent(env, own, event, kParts);
 }
 

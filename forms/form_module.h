@@ -103,8 +103,12 @@ constexpr FormId formOf(HandlerId id) {
   return FormId::kNone;
 }
 
+// The erase command's question on a screen whose form gives it no prompt of its own.
+inline constexpr std::string_view kEraseScreenPrompt = "ERASE THIS SCREEN";
+
 // One catalogue handler id of a form, the handler that answers its rows' events, and the
-// erase prompt its screens show where they have their own.
+// erase prompt its screens show where they have their own: the erase command asks the
+// prompt of this row, so a handler never sets one.
 struct FormScreens {
   HandlerId id = HandlerId::kNone;
   FormHandler handler = nullptr;
@@ -133,6 +137,14 @@ constexpr FormHandler moduleHandler(const FormModule& m, HandlerId id) {
     if (s.id == id && id != HandlerId::kNone) return s.handler;
   }
   return nullptr;
+}
+
+// The erase prompt a module gives id's screens, or empty when it gives none.
+constexpr std::string_view moduleErasePrompt(const FormModule& m, HandlerId id) {
+  for (const FormScreens& s : m.screens) {
+    if (s.id == id && id != HandlerId::kNone) return s.erasePrompt;
+  }
+  return {};
 }
 
 }  // namespace corv

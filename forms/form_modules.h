@@ -40,6 +40,12 @@ constexpr FormHandler formHandler(HandlerId id) {
   return m != nullptr ? moduleHandler(*m, id) : nullptr;
 }
 
+// The erase prompt bound to a catalogue handler id by its form's module, or empty.
+constexpr std::string_view formErasePrompt(HandlerId id) {
+  const FormModule* m = formModule(formOf(id));
+  return m != nullptr ? moduleErasePrompt(*m, id) : std::string_view{};
+}
+
 // Whether every module row's handler ids belong to the module's own form and none of its
 // forms is still to come.
 constexpr bool modulesAreSound() {

@@ -46,8 +46,6 @@ Answer FormScreenEvent(FormEnv& env, FormRecord& own, Event event, const FormScr
   const bool instances = parts.selectorKind != kNoSelectors;
   switch (event) {
     case ev::kEnter:
-      if (!parts.erasePrompt.empty()) env.ctx.erasePrompt = parts.erasePrompt;
-      return instances ? SelectorEvent(env, own, event, parts.selectorKind) : Answer::kYes;
     case ev::kSelect:
     case ev::kLoaded:
       return instances ? SelectorEvent(env, own, event, parts.selectorKind) : Answer::kYes;

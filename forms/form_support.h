@@ -30,15 +30,14 @@ Answer SelectorEvent(FormEnv& env, FormRecord& own, Event event, int kind);
 // What sets one form's screen handler apart from another's; FormScreenEvent answers the
 // events the same way for every form from these parts. A part left empty is not done.
 struct FormScreenParts {
-  std::string_view erasePrompt = {};                          // set on evEnter
   void (*compute)(FormEnv&, FormRecord&) = nullptr;           // run on evRecompute
   Answer (*accepted)(FormEnv&, const FormRecord&) = nullptr;  // answers evAccepted
   // A form with instances answers evEnter, evSelect and evLoaded by SelectorEvent.
   int selectorKind = kNoSelectors;
 };
 
-// The screen handler's events of a form: the erase prompt and the selector's events,
-// the compute, the entry check; kYes for every other event.
+// The screen handler's events of a form: the selector's events, the compute, the entry check; kYes
+// for every other event.
 Answer FormScreenEvent(FormEnv& env, FormRecord& own, Event event, const FormScreenParts& parts);
 
 // Makes field n of the current screen enterable (on) or display-only.

@@ -182,8 +182,7 @@ void ComputeScheduleA(FormEnv& env, FormRecord& f) {
 }
 
 Answer scheduleAHandler(FormEnv& env, FormRecord& own, Event event) {
-  static constexpr FormScreenParts kParts = {
-      .erasePrompt = kEraseScheduleAPrompt, .compute = &ComputeScheduleA, .accepted = &accepted};
+  static constexpr FormScreenParts kParts = {.compute = &ComputeScheduleA, .accepted = &accepted};
   return FormScreenEvent(env, own, event, kParts);
 }
 

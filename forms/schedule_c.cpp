@@ -104,7 +104,6 @@ Answer scheduleCHandler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.state.instanceDescription = {kBusinessName, kBusinessNameWidth};
-      env.ctx.erasePrompt = kEraseScheduleCPrompt;
       return SelectorEvent(env, own, event, kScheduleCModule.selectorKind);
     case ev::kSelect:
     case ev::kLoaded:

@@ -133,12 +133,9 @@ void summaryCompute(FormEnv& env, FormRecord& f) {
   SetFormFlag(env, f, env.T(tslot::kFormsPresent), present::kScheduleDSummary);
 }
 
-constexpr FormScreenParts kShortTermScreen = {.erasePrompt = kEraseShortTermPrompt,
-                                              .compute = &shortTermCompute};
-constexpr FormScreenParts kLongTermScreen = {.erasePrompt = kEraseLongTermPrompt,
-                                             .compute = &longTermCompute};
-constexpr FormScreenParts kSummaryScreen = {.erasePrompt = kEraseSummaryPrompt,
-                                            .compute = &summaryCompute};
+constexpr FormScreenParts kShortTermScreen = {.compute = &shortTermCompute};
+constexpr FormScreenParts kLongTermScreen = {.compute = &longTermCompute};
+constexpr FormScreenParts kSummaryScreen = {.compute = &summaryCompute};
 
 }  // namespace
 

@@ -120,8 +120,7 @@ void ComputeScheduleSE(FormEnv& env, FormRecord& f) {
 }
 
 Answer scheduleSEHandler(FormEnv& env, FormRecord& own, Event event) {
-  static constexpr FormScreenParts kParts = {.erasePrompt = kEraseScheduleSEPrompt,
-                                             .compute = &ComputeScheduleSE,
+  static constexpr FormScreenParts kParts = {.compute = &ComputeScheduleSE,
                                              .selectorKind = kScheduleSEModule.selectorKind};
   return FormScreenEvent(env, own, event, kParts);
 }

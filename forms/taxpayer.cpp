@@ -160,7 +160,6 @@ Answer taxpayerHandler(FormEnv& env, FormRecord&, Event event) {
       env.ctx.record = &env.taxpayer();
       ClearTaxpayer(env);
       getPreparer(env, 0);
-      env.ctx.erasePrompt = kDeleteReturnPrompt;
       return Answer::kTaxpayerScreen;
     case ev::kRecompute:
       RefreshFilingStatus(env);

@@ -127,7 +127,6 @@ Answer w2Handler(FormEnv& env, FormRecord& own, Event event) {
   switch (event) {
     case ev::kEnter:
       env.state.instanceDescription = {w2::kEmployerName, w2::kEmployerNameWidth};
-      env.ctx.erasePrompt = kEraseW2Prompt;
       return SelectorEvent(env, own, event, kW2Module.selectorKind);
     case ev::kSelect:
       return SelectorEvent(env, own, event, kW2Module.selectorKind);

@@ -53,7 +53,6 @@ struct ScreenContext {
   int pageIndex = 0;
   FormRecord* record = nullptr;
   Answer enterAnswer = Answer::kNo;
-  std::string erasePrompt = "ERASE THIS SCREEN";
   int selectorField = 0;
   int fixedFields = 0;
   int fieldCount = 0;

@@ -62,9 +62,7 @@ void ComputeOrderBlank(FormRecord& r, const SellerData& seller) {
 
 Answer orderBlankHandler(FormEnv& env, FormRecord& own, Event event) {
   static constexpr FormScreenParts kParts = {
-      .erasePrompt = kEraseOrderBlank,
-      .compute = [](FormEnv&, FormRecord& r) { ComputeOrderBlank(r); },
-      .accepted = &accepted};
+      .compute = [](FormEnv&, FormRecord& r) { ComputeOrderBlank(r); }, .accepted = &accepted};
   return FormScreenEvent(env, own, event, kParts);
 }
 

@@ -4,8 +4,10 @@
 // (or the other way round) fails.
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
+#include "core/catalogue.h"
 #include "forms/form_modules.h"
 #include "model/catalogue_table.h"
 #include "model/form_id.h"
@@ -60,6 +62,42 @@ TEST(FormRegistration, AModuleOwnsTheRecordCodesOfItsCatalogueRows) {
     for (std::string_view code : m->recordCodes)
       owned = owned || (!code.empty() && code == row.recordCode);
     EXPECT_TRUE(owned) << row.name << " " << row.recordCode;
+  }
+}
+
+// The erase command asks each screen's prompt from its form's module row; the screens whose
+// form gives none, and the screens that are not forms, ask the general one.
+TEST(FormRegistration, EachScreenAsksTheErasePromptOfItsModuleRow) {
+  struct Case {
+    HandlerId id;
+    std::string_view prompt;
+  };
+  const Case cases[] = {
+      {HandlerId::kTaxpayer, "DELETE ENTIRE TAX RETURN"},
+      {HandlerId::kW2, "ERASE THIS W-2"},
+      {HandlerId::kW2Summary, "ERASE THIS SCREEN"},
+      {HandlerId::kEarnedIncomeCredit, "ERASE ALL OF EIC WORKSHEET"},
+      {HandlerId::kScheduleA, kEraseScheduleAPrompt},
+      {HandlerId::kScheduleB1, "ERASE THIS SCREEN"},
+      {HandlerId::kScheduleC, "ERASE ALL OF THIS SCHEDULE C"},
+      {HandlerId::kScheduleDShortTerm, kEraseShortTermPrompt},
+      {HandlerId::kScheduleDLongTerm, kEraseLongTermPrompt},
+      {HandlerId::kScheduleDSummary, kEraseSummaryPrompt},
+      {HandlerId::kScheduleSE, "ERASE ALL OF THIS SCHEDULE SE"},
+      {HandlerId::kOrderBlank, "ERASE ORDER BLANK"},
+      {HandlerId::kForm1040Page1, "ERASE THIS SCREEN"},
+      {HandlerId::kScheduleERents, "ERASE THIS SCREEN"},  // a form still to come
+      {HandlerId::kInformation, "ERASE THIS SCREEN"},
+  };
+  ProgramFixture f("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.id));
+    EXPECT_EQ(erasePromptFor(c.id), c.prompt);
+  }
+  // The binding hands every catalogue row the prompt of its handler id.
+  for (const CatalogueEntry& e : f.program.catalogue.entries) {
+    SCOPED_TRACE(std::string(e.row->name));
+    EXPECT_EQ(e.erasePrompt, erasePromptFor(e.row->handler));
   }
 }
 

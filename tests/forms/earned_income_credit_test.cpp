@@ -66,11 +66,6 @@ class EicTest : public ::testing::Test, public FormsFixture {
   FormRecord& f() { return records.screen; }
 };
 
-TEST_F(EicTest, EnterSetsTheErasePrompt) {
-  EXPECT_EQ(earnedIncomeCreditHandler(env, *env.ctx.record, ev::kEnter), Answer::kYes);
-  EXPECT_EQ(ctx.erasePrompt, "ERASE ALL OF EIC WORKSHEET");
-}
-
 TEST_F(EicTest, BasicHealthAndExtraCredits) {
   using namespace eic;
   compute();

@@ -68,8 +68,7 @@ TEST_F(FormSupportTest, FormScreenEventRunsOnlyThePartsAFormHas) {
     ++CountedParts::prompts;
     return 1;
   };
-  constexpr FormScreenParts kFull = {.erasePrompt = "ERASE IT",
-                                     .compute = &CountedParts::compute,
+  constexpr FormScreenParts kFull = {.compute = &CountedParts::compute,
                                      .accepted = &CountedParts::refuse,
                                      .selectorKind = kLetterSelectors};
   constexpr FormScreenParts kEmpty = {};
@@ -77,31 +76,28 @@ TEST_F(FormSupportTest, FormScreenEventRunsOnlyThePartsAFormHas) {
     const FormScreenParts* parts;
     Event event;
     Answer answer;
-    const char* prompt;  // the erase prompt afterwards
     int computes, prompts;
     const char* error;
   };
   const Case cases[] = {
-      {&kFull, ev::kEnter, Answer::kHasInstances, "ERASE IT", 0, 0, ""},
-      {&kFull, ev::kSelect, Answer::kYes, "ERASE THIS SCREEN", 0, 1, ""},
-      {&kFull, ev::kRecompute, Answer::kYes, "ERASE THIS SCREEN", 1, 0, ""},
-      {&kFull, ev::kAccepted, Answer::kNo, "ERASE THIS SCREEN", 0, 0, "NO"},
-      {&kFull, ev::kErase, Answer::kYes, "ERASE THIS SCREEN", 0, 0, ""},
-      // A form without its own prompt, compute, check or instances answers every event yes
-      // and changes nothing.
-      {&kEmpty, ev::kEnter, Answer::kYes, "ERASE THIS SCREEN", 0, 0, ""},
-      {&kEmpty, ev::kSelect, Answer::kYes, "ERASE THIS SCREEN", 0, 0, ""},
-      {&kEmpty, ev::kRecompute, Answer::kYes, "ERASE THIS SCREEN", 0, 0, ""},
-      {&kEmpty, ev::kAccepted, Answer::kYes, "ERASE THIS SCREEN", 0, 0, ""},
+      {&kFull, ev::kEnter, Answer::kHasInstances, 0, 0, ""},
+      {&kFull, ev::kSelect, Answer::kYes, 0, 1, ""},
+      {&kFull, ev::kRecompute, Answer::kYes, 1, 0, ""},
+      {&kFull, ev::kAccepted, Answer::kNo, 0, 0, "NO"},
+      {&kFull, ev::kErase, Answer::kYes, 0, 0, ""},
+      // A form without its own compute, check or instances answers every event yes and
+      // changes nothing.
+      {&kEmpty, ev::kEnter, Answer::kYes, 0, 0, ""},
+      {&kEmpty, ev::kSelect, Answer::kYes, 0, 0, ""},
+      {&kEmpty, ev::kRecompute, Answer::kYes, 0, 0, ""},
+      {&kEmpty, ev::kAccepted, Answer::kYes, 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.event));
     CountedParts::computes = CountedParts::prompts = 0;
-    ctx.erasePrompt = "ERASE THIS SCREEN";
     ctx.errorMessage.reset();
     records.screen.clear();
     EXPECT_EQ(FormScreenEvent(env, records.screen, c.event, *c.parts), c.answer);
-    EXPECT_EQ(ctx.erasePrompt, c.prompt);
     EXPECT_EQ(CountedParts::computes, c.computes);
     EXPECT_EQ(records.screen.slots[1], c.computes ? 7 : 0);
     EXPECT_EQ(CountedParts::prompts, c.prompts);

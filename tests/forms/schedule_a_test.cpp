@@ -275,11 +275,6 @@ TEST_F(ScheduleATest, WorksheetStopsEarlyWithItsLaterLinesCleared) {
   EXPECT_EQ(env.T(tslot::kItemizedReduction), 0);
 }
 
-TEST_F(ScheduleATest, EnterSetsTheErasePrompt) {
-  EXPECT_EQ(scheduleAHandler(env, *env.ctx.record, ev::kEnter), Answer::kYes);
-  EXPECT_EQ(ctx.erasePrompt, kEraseScheduleAPrompt);
-}
-
 TEST_F(ScheduleATest, GiftRowEntriesAreValidated) {
   struct Case {
     int notify;

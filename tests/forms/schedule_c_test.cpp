@@ -215,9 +215,8 @@ TEST_F(ScheduleCTest, EraseRemovesTheBusinessAtOnce) {
   EXPECT_EQ(carried(1), (std::vector<Amount>{600, 600, 600, 600, 0}));
 }
 
-TEST_F(ScheduleCTest, EnterSetsPromptAndDescription) {
+TEST_F(ScheduleCTest, EnterDeclaresInstancesAndTheirDescription) {
   EXPECT_EQ(scheduleCHandler(env, *env.ctx.record, ev::kEnter), Answer::kHasInstances);
-  EXPECT_EQ(ctx.erasePrompt, "ERASE ALL OF THIS SCHEDULE C");
   EXPECT_EQ(env.state.instanceDescription.position, kBusinessName);
   EXPECT_EQ(env.state.instanceDescription.length, kBusinessNameWidth);
 }

@@ -207,19 +207,13 @@ TEST_F(ScheduleDTest, Form2119GainCreatesItsPage) {
   EXPECT_EQ(storedSlot(kScheduleDSummaryCode, kNetGainOrLoss), 700);
 }
 
-TEST_F(ScheduleDTest, PageTwoTotalsBarteringAndSetsThePrompts) {
+TEST_F(ScheduleDTest, PageTwoTotalsBartering) {
   FormRecord& f = onScreen(&scheduleDSummaryHandler,
                            {{kBarterFirst, 10}, {kBarterFirst + 1, 20}, {kBarterLast, 30}});
   EXPECT_EQ(f.slots[kBarterTotal], 60);
-  struct Case {
-    FormHandler handler;
-    const char* prompt;
-  } cases[] = {{&scheduleDShortTermHandler, kEraseShortTermPrompt},
-               {&scheduleDLongTermHandler, kEraseLongTermPrompt},
-               {&scheduleDSummaryHandler, kEraseSummaryPrompt}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.handler(env, *env.ctx.record, ev::kEnter), Answer::kYes);
-    EXPECT_EQ(ctx.erasePrompt, c.prompt);
+  for (FormHandler h :
+       {&scheduleDShortTermHandler, &scheduleDLongTermHandler, &scheduleDSummaryHandler}) {
+    EXPECT_EQ(h(env, *env.ctx.record, ev::kEnter), Answer::kYes);
   }
 }
 

@@ -214,7 +214,6 @@ TEST_F(ScheduleSETest, CarriedEarnings) {
 
 TEST_F(ScheduleSETest, EventsAndRecordCreation) {
   EXPECT_EQ(scheduleSEHandler(env, *env.ctx.record, ev::kEnter), Answer::kHasInstances);
-  EXPECT_EQ(ctx.erasePrompt, "ERASE ALL OF THIS SCHEDULE SE");
   FormRecord& f = open(kSpouseSelector);
   EXPECT_EQ(f.at(kSelector), kSpouseSelector);
   scheduleSEHandler(env, *env.ctx.record, ev::kRecompute);

@@ -46,7 +46,6 @@ class TaxpayerTest : public ::testing::Test, public FormsFixture {
 TEST_F(TaxpayerTest, EnteringBindsTheTaxpayerRecord) {
   EXPECT_EQ(taxpayerHandler(env, *env.ctx.record, ev::kEnter), Answer::kTaxpayerScreen);
   EXPECT_EQ(ctx.record, &records.taxpayer);
-  EXPECT_EQ(ctx.erasePrompt, "DELETE ENTIRE TAX RETURN");
   EXPECT_EQ(env.state.preparerNumber, 0);
 }
 

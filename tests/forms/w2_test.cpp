@@ -66,7 +66,6 @@ TEST_F(W2Test, EnterDeclaresLetterInstancesAndTheirDescription) {
   EXPECT_EQ(w2Handler(env, *env.ctx.record, ev::kEnter), Answer::kHasInstances);
   EXPECT_EQ(env.state.instanceDescription.position, w2::kEmployerName);
   EXPECT_EQ(env.state.instanceDescription.length, w2::kEmployerNameWidth);
-  EXPECT_EQ(ctx.erasePrompt, "ERASE THIS W-2");
   FormRecord& f = open('C');
   EXPECT_EQ(f.at(w2::kSelector), 'C');
 }

@@ -160,7 +160,6 @@ TEST(OrderBlankTest, HandlerValidatesTheNumberedChoices) {
 TEST(OrderBlankTest, HandlerEnterAndRecompute) {
   HandlerFixture h;
   EXPECT_EQ(orderBlankHandler(h.env, *h.env.ctx.record, ev::kEnter), Answer::kYes);
-  EXPECT_EQ(h.ctx.erasePrompt, "ERASE ORDER BLANK");
   h.records.screen.slots[order::kQuantity + 1] = 3;
   EXPECT_EQ(orderBlankHandler(h.env, *h.env.ctx.record, ev::kRecompute), Answer::kYes);
   EXPECT_EQ(h.records.screen.slots[order::kAmount + 1], 3 * kSeller.unitPrice[1]);
