@@ -11,6 +11,7 @@
 #include "core/printing.h"
 #include "core/record_io.h"
 #include "platform/clock.h"
+#include "screens/screen_loop.h"
 #include "screens/screen_text.h"
 #include "setup/order_blank.h"
 #include "storage/return_file_store.h"
@@ -353,14 +354,6 @@ int eraseRecord(Program& p) {
 
 namespace {
 
-// What the data-entry loop does after a step.
-enum class EntryNext {
-  kStay,     // the next key on the same screen
-  kRestart,  // the screen starts again (another instance, or after a printout)
-  kLeft,     // the screen was left for the current row
-  kDropped,  // the screen was left with no record chosen (no selector, return closed)
-};
-
 // The state of one pass over a data-entry screen, from its start to its leaving.
 struct EntrySession {
   bool hasInput = false;     // the screen has an enterable field
@@ -480,99 +473,88 @@ std::optional<KeyCode> nextEntryKey(Program& p, EntrySession& s) {
 }
 
 // A key the field entry left to the screen: the function keys and the page keys.
-EntryNext answerEntryKey(Program& p, const EntrySession& s, KeyCode k) {
+ScreenNext answerEntryKey(Program& p, const EntrySession& s, KeyCode k) {
   ScreenContext& c = p.ctx;
   Video& v = p.con.video;
   switch (k) {
     case key::kF2:
       if (c.enterAnswer == Answer::kTaxpayerScreen && leaveScreen(p)) {
         closeReturn(p);
-        return EntryNext::kDropped;
+        return ScreenNext::kDropped;
       }
       if (c.enterAnswer == Answer::kHasInstances && leaveScreen(p)) {
         c.selector = ' ';
         p.con.input.pushKey(key::kF2);
         c.f2Restart = true;
-        return EntryNext::kRestart;
+        return ScreenNext::kRestart;
       }
       v.beep();
-      return EntryNext::kStay;
+      return ScreenNext::kStay;
     case key::kF3:
-      return eraseRecord(p) ? EntryNext::kLeft : EntryNext::kStay;
+      return eraseRecord(p) ? ScreenNext::kLeft : ScreenNext::kStay;
     case key::kF4:
       if (!c.entry->row->prints) {
         v.beep();
       } else if (leaveScreen(p)) {
         printCurrentGroup(p);
         drawCurrentScreen(p);
-        return EntryNext::kRestart;
+        return ScreenNext::kRestart;
       }
-      return EntryNext::kStay;
+      return ScreenNext::kStay;
     case key::kF9:
-      return leaveScreen(p) && goBack(p) ? EntryNext::kLeft : EntryNext::kStay;
+      return leaveScreen(p) && goBack(p) ? ScreenNext::kLeft : ScreenNext::kStay;
     case key::kF10:
       if (leaveScreen(p) && p.openMenu && p.openMenu(p)) {
         c.selector = ' ';
-        return EntryNext::kLeft;
+        return ScreenNext::kLeft;
       }
-      return EntryNext::kStay;
+      return ScreenNext::kStay;
     case key::kPageUp:
       if (c.screenIndex > 0 && leaveScreen(p)) {
         --c.screenIndex;
-        return EntryNext::kLeft;
+        return ScreenNext::kLeft;
       }
-      return EntryNext::kStay;
+      return ScreenNext::kStay;
     case key::kPageDown:
       if (c.screenIndex < c.lastScreenIndex && leaveScreen(p)) {
         ++c.screenIndex;
-        return EntryNext::kLeft;
+        return ScreenNext::kLeft;
       }
-      return EntryNext::kStay;
+      return ScreenNext::kStay;
     case key::kKeypadPlus:
     case key::kKeypadMinus:
       // The field entry added or subtracted the amount: the same field is entered again.
       if (!s.hasInput) v.beep();
-      return EntryNext::kStay;
+      return ScreenNext::kStay;
     default:
       v.beep();
-      return EntryNext::kStay;
-  }
-}
-
-// One pass over the screen: its start, then its keys until it is left or starts again.
-EntryNext runEntryPass(Program& p) {
-  std::optional<EntrySession> s = startEntryScreen(p);
-  if (!s) return EntryNext::kDropped;
-  Input& in = p.con.input;
-  in.fieldHitTest = [&p](int row, int column) { return entryFieldAt(p, row, column); };
-  struct HitScope {
-    Input& in;
-    ~HitScope() { in.fieldHitTest = nullptr; }
-  } hitScope{in};
-  for (;;) {
-    drawRecordMarks(p);
-    drawKeys(p, p.ctx.keyFlags);
-    std::optional<KeyCode> k = nextEntryKey(p, *s);
-    if (!k) continue;
-    EntryNext next = answerEntryKey(p, *s, *k);
-    if (next != EntryNext::kStay) return next;
+      return ScreenNext::kStay;
   }
 }
 
 }  // namespace
 
 int runEntryScreen(Program& p) {
-  for (;;) {
-    switch (runEntryPass(p)) {
-      case EntryNext::kRestart:
-      case EntryNext::kStay:
-        continue;
-      case EntryNext::kLeft:
-        return 1;
-      case EntryNext::kDropped:
-        return 0;
-    }
-  }
+  // A click on a field makes it current while a started pass takes its keys.
+  Input& in = p.con.input;
+  std::optional<EntrySession> s;
+  ScreenHooks hooks{
+      .start =
+          [&] {
+            s = startEntryScreen(p);
+            if (s) in.fieldHitTest = [&p](int row, int col) { return entryFieldAt(p, row, col); };
+            return s.has_value();
+          },
+      .beforeKey =
+          [&p] {
+            drawRecordMarks(p);
+            drawKeys(p, p.ctx.keyFlags);
+          },
+      .nextKey = [&] { return nextEntryKey(p, *s); },
+      .answerKey = [&](KeyCode k) { return answerEntryKey(p, *s, k); },
+      .endPass = [&in] { in.fieldHitTest = nullptr; },
+  };
+  return runScreenLoop(hooks) ? 1 : 0;
 }
 
 int exitScreen(Program& p, Event event) {
