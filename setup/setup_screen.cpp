@@ -2,6 +2,7 @@
 
 #include "console/prompts.h"
 #include "screens/navigation.h"
+#include "screens/screen_loop.h"
 #include "screens/stored_screens.h"
 
 namespace corv {
@@ -163,55 +164,67 @@ void applyPrinterType(Options& o, const PrinterType& type) {
 
 void setupScreenLoop(SetupEnv& env, const SetupHandler& handler, bool allowPrinterTypes) {
   ScreenContext& c = env.ctx;
-  if (env.drawScreen) env.drawScreen();
-  handler(env, setupev::kStart);
-  c.cursorField = 1;
-  firstSetupInput(env);
-  drawAllSetupFields(env, handler);
-
-  SetupHitTest hitTest(env);
-
-  int flags = keyflag::kPaging | keyflag::kArrows | (allowPrinterTypes ? keyflag::kSearch : 0);
+  const int flags =
+      keyflag::kPaging | keyflag::kArrows | (allowPrinterTypes ? keyflag::kSearch : 0);
   bool changed = false;
-  for (;;) {
-    if (env.drawKeys) env.drawKeys(flags);
-    c.current = c.fields[c.cursorField - 1];
-    handler(env, setupev::kReadField);
-    KeyCode k = env.lastRead.key;
-    c.lastKey = k;
-    if (env.lastRead.changed) {
-      changed = true;
-      c.goalColumn = c.current.column;
-    }
-    if (allowPrinterTypes && k == key::kF2) {
-      if (std::optional<int> chosen = pickPrinterType(env.con)) {
-        // What was typed on the screen so far is kept: it goes into the options before the
-        // type's settings replace theirs and the screen is refreshed from them.
-        handler(env, setupev::kStore);
-        applyPrinterType(env.options, printerTypes()[*chosen]);
-        changed = true;
-        handler(env, setupev::kStart);
-      }
-    } else if (isLeaveKey(k)) {
-      // The options are written before the key acts: a menu command chosen from here (a
-      // print run) works with the settings as typed, and nothing it does can reach them.
-      if (changed) {
-        handler(env, setupev::kStore);
-        saveOptions(env.options, env.directory);
-        changed = false;
-      }
-      if (env.leaveKey && env.leaveKey(k)) break;
-      // Nothing changed (no screen to go back to, the menu left without a command).
-      continue;
-    } else if (!navigateSetup(env, k)) {
-      env.con.video.beep();
-    }
-    drawAllSetupFields(env, handler);
-  }
-  if (changed) {
+  // The options are written before a leaving key acts: a menu command chosen from here (a
+  // print run) works with the settings as typed, and nothing it does can reach them.
+  auto storeChanges = [&] {
+    if (!changed) return;
     handler(env, setupev::kStore);
     saveOptions(env.options, env.directory);
-  }
+    changed = false;
+  };
+  std::optional<SetupHitTest> hitTest;
+  ScreenHooks hooks{
+      .start =
+          [&] {
+            if (env.drawScreen) env.drawScreen();
+            handler(env, setupev::kStart);
+            c.cursorField = 1;
+            firstSetupInput(env);
+            drawAllSetupFields(env, handler);
+            hitTest.emplace(env);
+            return true;
+          },
+      .beforeKey =
+          [&] {
+            if (env.drawKeys) env.drawKeys(flags);
+          },
+      .nextKey = [&]() -> std::optional<KeyCode> {
+        c.current = c.fields[c.cursorField - 1];
+        handler(env, setupev::kReadField);
+        c.lastKey = env.lastRead.key;
+        if (env.lastRead.changed) {
+          changed = true;
+          c.goalColumn = c.current.column;
+        }
+        return env.lastRead.key;
+      },
+      .answerKey =
+          [&](KeyCode k) {
+            if (allowPrinterTypes && k == key::kF2) {
+              if (std::optional<int> chosen = pickPrinterType(env.con)) {
+                // What was typed on the screen so far is kept: it goes into the options
+                // before the type's settings replace theirs and the screen is refreshed.
+                handler(env, setupev::kStore);
+                applyPrinterType(env.options, printerTypes()[*chosen]);
+                changed = true;
+                handler(env, setupev::kStart);
+              }
+            } else if (isLeaveKey(k)) {
+              storeChanges();
+              // Nothing changed: no screen to go back to, the menu left without a command.
+              return env.leaveKey && env.leaveKey(k) ? ScreenNext::kLeft : ScreenNext::kStay;
+            } else if (!navigateSetup(env, k)) {
+              env.con.video.beep();
+            }
+            drawAllSetupFields(env, handler);
+            return ScreenNext::kStay;
+          },
+      .endPass = [&] { hitTest.reset(); },
+  };
+  runScreenLoop(hooks);
 }
 
 }  // namespace corv
