@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/prompts.h"
+#include "screens/screen_loop.h"
 #include "setup/setup_screen.h"
 
 namespace corv {
@@ -10,8 +11,6 @@ namespace corv {
 namespace {
 
 constexpr int kNumberField = 1;
-
-enum class EntryEnd { kNextNumber, kLeave };
 
 // The entry is edited in the setup screens' own record, never in the preparer buffer: a
 // menu command run from this screen (a print run reads preparers) loads other entries into
@@ -64,69 +63,83 @@ std::optional<int> readNumber(SetupEnv& env) {
   }
 }
 
-// Edits the fields of the entry of the current number until F2, an erase or a key that
-// leaves the screen.
-EntryEnd editEntry(SetupEnv& env, int number) {
-  ScreenContext& c = env.ctx;
-  bool changed = false;
-  c.cursorField = kNumberField;
-  firstSetupInput(env);
-  for (;;) {
-    if (env.drawKeys) env.drawKeys(keyflag::kPaging | keyflag::kArrows | keyflag::kErase);
-    const CurrentField& f = c.fields[c.cursorField - 1];
-    EntryResult r = readSetupField(env, f, {});
-    c.lastKey = r.key;
-    if (r.changed) {
-      changed = true;
-      c.goalColumn = f.column;
-    }
-    if (navigateSetup(env, r.key)) continue;
-    if (r.key == key::kF2) {
-      if (changed) storeEntry(env, number);
-      return EntryEnd::kNextNumber;
-    }
-    if (r.key == key::kF3) {
-      if (env.confirmYes && env.confirmYes(kErasePreparerPrompt)) {
-        // An empty buffer written back frees the entry: its number becomes 0.
-        env.screenRecord.clear();
-        storeEntry(env, number);
-        drawAll(env);
-        return EntryEnd::kNextNumber;
-      }
-      continue;
-    }
-    if (isLeaveKey(r.key)) {
-      if (changed) storeEntry(env, number);
-      changed = false;
-      if (env.leaveKey && env.leaveKey(r.key)) return EntryEnd::kLeave;
-      continue;
-    }
-    env.con.video.beep();
-  }
-}
-
 }  // namespace
 
+// Each pass reads a preparer number and loads its entry, then edits the entry's fields
+// until F2 or an erase (the next number is read) or a key that leaves the screen. A changed
+// entry is stored before the key acts.
 Answer preparerSetup(SetupEnv& env, Event event) {
   if (event != ev::kEnter) return Answer::kYes;
   if (env.endReturnSelection) env.endReturnSelection();
+  ScreenContext& c = env.ctx;
   PreparerFile& pf = env.preparers;
   FormRecord& r = env.screenRecord;
   bindSetupScreen(env, r);
   SetupHitTest hitTest(env);
   if (env.drawScreen) env.drawScreen();
-  for (;;) {
-    r.clear();
-    drawAll(env);
-    std::optional<int> n = readNumber(env);
-    if (!n) return Answer::kYes;
-    bool found = pf.GetPrp(*n);
-    copyFromBuffer(env);
-    r.slots[preparer::kNumberSlot] = *n;
-    drawSetupField(env, kNumberField, {});
-    if (found) drawAll(env);
-    if (editEntry(env, *n) == EntryEnd::kLeave) return Answer::kYes;
-  }
+  int number = 0;
+  bool changed = false;
+  ScreenHooks hooks{
+      .start =
+          [&] {
+            r.clear();
+            drawAll(env);
+            std::optional<int> n = readNumber(env);
+            if (!n) return false;
+            number = *n;
+            bool found = pf.GetPrp(number);
+            copyFromBuffer(env);
+            r.slots[preparer::kNumberSlot] = number;
+            drawSetupField(env, kNumberField, {});
+            if (found) drawAll(env);
+            changed = false;
+            c.cursorField = kNumberField;
+            firstSetupInput(env);
+            return true;
+          },
+      .beforeKey =
+          [&] {
+            if (env.drawKeys) env.drawKeys(keyflag::kPaging | keyflag::kArrows | keyflag::kErase);
+          },
+      .nextKey = [&]() -> std::optional<KeyCode> {
+        const CurrentField& f = c.fields[c.cursorField - 1];
+        EntryResult read = readSetupField(env, f, {});
+        c.lastKey = read.key;
+        if (read.changed) {
+          changed = true;
+          c.goalColumn = f.column;
+        }
+        if (navigateSetup(env, read.key)) return std::nullopt;
+        return read.key;
+      },
+      .answerKey =
+          [&](KeyCode k) {
+            if (k == key::kF2) {
+              if (changed) storeEntry(env, number);
+              return ScreenNext::kRestart;
+            }
+            if (k == key::kF3) {
+              if (!env.confirmYes || !env.confirmYes(kErasePreparerPrompt))
+                return ScreenNext::kStay;
+              // An empty buffer written back frees the entry: its number becomes 0.
+              r.clear();
+              storeEntry(env, number);
+              drawAll(env);
+              return ScreenNext::kRestart;
+            }
+            if (isLeaveKey(k)) {
+              if (changed) storeEntry(env, number);
+              changed = false;
+              return env.leaveKey && env.leaveKey(k) ? ScreenNext::kLeft : ScreenNext::kStay;
+            }
+            env.con.video.beep();
+            return ScreenNext::kStay;
+          },
+      // The hit test stays for the number reads of every pass.
+      .endPass = {},
+  };
+  runScreenLoop(hooks);
+  return Answer::kYes;
 }
 
 }  // namespace corv
