@@ -1,8 +1,9 @@
 // The main loop and screen dispatch: runs the current catalogue row by its kind, the
-// short loop of screens without fields, and the data-entry loop with its handler protocol
-// (evEnter, evSelect, evLoaded, evRecompute, evAccepted, evMayLeave, evShowField, evSaved,
-// evSaveWanted, evErase). A data-entry screen's record is written only when the screen is
-// left through leaveScreen; an erase or a refused leave keeps the user on the screen.
+// short loop of screens without fields, and the data-entry screens' hooks of the screen loop
+// with their handler protocol (evEnter, evSelect, evLoaded, evRecompute, evAccepted,
+// evMayLeave, evShowField, evSaved, evSaveWanted, evErase). A data-entry screen's record is written
+// only when the screen is left through leaveScreen; an erase or a refused leave keeps the user on
+// the screen.
 #pragma once
 
 #include <string>

@@ -2,10 +2,10 @@
 // hooks through which they reach the program's screen drawing, colours and screen changes.
 // The program fills it once per run of a setup screen; tests fill it with stand-ins.
 //
-// A setup screen runs its own loop in place of the data-entry loop: it draws the current
-// catalogue row's stored screen through drawScreen, decodes that row's field table
-// (storedScreen(ctx.screenIndex)) into ctx.fields, and edits the fields of a buffer it binds
-// to ctx.record.
+// A setup screen runs on the screen loop of the data-entry screens with hooks of its own:
+// it draws the current catalogue row's stored screen through drawScreen, decodes that row's
+// field table (storedScreen(ctx.screenIndex)) into ctx.fields, and edits the fields of a
+// buffer it binds to ctx.record.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,5 @@
-// The shared loop of the printer and colour setup screens, and the field helpers all the
-// setup screens use. The loop draws the screen, lets the screen's setup handler copy the
+// The screen-loop hooks of the printer and colour setup screens, and the field helpers all
+// the setup screens use. A pass draws the screen, lets the screen's setup handler copy the
 // options into the screen record, then reads one field after another through the handler,
 // moves between fields, offers the printer-type list on F2 where allowed, and when a key
 // that leaves the screen comes after any change stores the screen back into the options and
@@ -75,7 +75,7 @@ ListWindow printerTypeList();
 // (blank-padded to 15), the graphic mode and the name (blank-padded to 40).
 void applyPrinterType(Options& options, const PrinterType& type);
 
-// Runs the screen until a key leaves it.
+// Runs the screen on the screen loop until a key leaves it.
 void setupScreenLoop(SetupEnv& env, const SetupHandler& handler, bool allowPrinterTypes);
 
 }  // namespace corv
