@@ -69,12 +69,22 @@ constexpr std::array<FormHandler, kHandlerIds> kFormHandlers = [] {
   return bound;
 }();
 
+// The erase prompt of each handler id, resolved from the module rows the same way.
+constexpr std::array<std::string_view, kHandlerIds> kErasePrompts = [] {
+  std::array<std::string_view, kHandlerIds> bound{};
+  for (int i = 0; i < kHandlerIds; ++i) {
+    const HandlerId id = static_cast<HandlerId>(i);
+    std::string_view prompt = moduleErasePrompt(kOrderBlankModule, id);
+    if (prompt.empty()) prompt = formErasePrompt(id);
+    bound[i] = prompt.empty() ? kEraseScreenPrompt : prompt;
+  }
+  return bound;
+}();
+
 }  // namespace
 
 std::string_view erasePromptFor(HandlerId id) {
-  std::string_view prompt = moduleErasePrompt(kOrderBlankModule, id);
-  if (prompt.empty()) prompt = formErasePrompt(id);
-  return prompt.empty() ? kEraseScreenPrompt : prompt;
+  return kErasePrompts[static_cast<int>(id)];
 }
 
 ScreenHandler handlerFor(Program& p, HandlerId id) {
