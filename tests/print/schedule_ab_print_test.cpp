@@ -52,6 +52,10 @@ TEST_F(ScheduleABPrintTest, ScheduleAWithoutHandicappedExpenses) {
   EXPECT_EQ(lineWith(" 1 Medical and dental").substr(45), " 1     6,000.");
   EXPECT_NE(lineWith("   AUTO  ").find(" 7"), std::string::npos);
   EXPECT_EQ(lineWith(" 8 Add lines 5 through 7").substr(59), " 8     3,000.");
+  // The section notes name the pages of the 1992 instructions.
+  EXPECT_EQ(lineWith("TAXES YOU PAID"), "TAXES YOU PAID (See page A-1.)");
+  EXPECT_EQ(lineWith("INTEREST YOU PAID").substr(0, 33), "INTEREST YOU PAID (See page A-2.)");
+  EXPECT_EQ(lineWith("GIFTS TO CHARITY"), "GIFTS TO CHARITY (See page A-3.)");
   EXPECT_EQ(lineWith("TOTAL ITEMIZED DEDUCTIONS").substr(59), "26    17,450.");
   EXPECT_EQ(lineWith("Handicapped"), "");
   // Line 25's entries follow one another.
