@@ -87,9 +87,10 @@ class WorksheetPrintTest : public ::testing::Test {
     slots.resize(130, 0);
     store.records[recordKeyText(code)] = {slots, strings};
   }
-  void storeW2(char letter, char person, Amount wages) {
+  void storeW2(char letter, char person, Amount wages, Amount withheld = 0) {
     std::vector<Amount> slots(130, 0);
     slots[w2::kWages] = wages;
+    slots[w2::kFederalWithheld] = withheld;
     std::string key = recordKeyText(kW2Code);
     key[5] = letter;
     storeRecord(key, slots, std::string{letter, person});
@@ -117,7 +118,7 @@ TEST_F(WorksheetPrintTest, NoW2sPrintNothing) {
 }
 
 TEST_F(WorksheetPrintTest, TwoW2sAPageAndTheTotalsAfterTheLast) {
-  for (char letter : {'A', 'B', 'C', 'D', 'E'}) storeW2(letter, 'T', 1234567);
+  for (char letter : {'A', 'B', 'C', 'D', 'E'}) storeW2(letter, 'T', 1234567, 98765);
   env.T(tslot::kW2Wages) = 61728;  // the totals' line 10a
   print(print_row::kW2Worksheet);
   auto p = pages();
@@ -136,6 +137,9 @@ TEST_F(WorksheetPrintTest, TwoW2sAPageAndTheTotalsAfterTheLast) {
   }
   EXPECT_TRUE(holds(p[0], "DOE JOHN AND JANE"));
   EXPECT_TRUE(holds(p[0], "10 Wages, tips, other .    12,345.67"));
+  EXPECT_FALSE(holds(p[0], "9 Income tax withheld"));
+  EXPECT_TRUE(
+      holds(p[0], " 9 Federal income tax withheld " + std::string(28, '.') + "        987.65"));
   EXPECT_TRUE(
       holds(p[2], "10a Wages shown on Forms W-2 ......    61,728.                   61,728."));
   // The compute of the totals ran: the limits show.
