@@ -27,7 +27,7 @@ void contribute(FormEnv& env, const FormRecord& f, int i, int sign) {
     Amount& t = env.T(carry + i);
     t = sign > 0 ? Sum(t, x) : Diff(t, x);
   };
-  if (statutory(f)) add(tslot::kStatutoryEmployee, f.slots[kGrossReceipts]);
+  add(tslot::kStatutoryEmployee, f.slots[kStatutoryCarried]);
   add(tslot::kScheduleCGross, f.slots[kGrossIncome]);
   add(tslot::kScheduleCSeGross, f.slots[kSeGross]);
   add(tslot::kScheduleCNet, f.slots[kAllowedProfit]);
@@ -45,10 +45,10 @@ void removePrevious(FormEnv& env, const FormRecord& f) {
   contribute(env, f, WhoseIndex(env, f.at(kPerson)), -1);
 }
 
-// The person or the statutory box is about to change (the record still holds the old
-// answer): the business's contributions are moved to where the old answer would have put
-// them had the new one been in force, so the compute that follows takes out exactly what
-// it will add back.
+// The person is about to change (the record still holds the old answer): the business's
+// contributions are moved to the new person's slots, so the compute that follows takes
+// them out of the slots it will add to. The statutory box needs no move: the computed
+// slots already say what the old answer contributed.
 Answer accepted(FormEnv& env, const FormRecord& f) {
   if (env.field == nullptr || env.entry == nullptr || env.entry->displayText.empty())
     return Answer::kYes;
@@ -57,10 +57,6 @@ Answer accepted(FormEnv& env, const FormRecord& f) {
   if (env.field->notify == kNotifyPerson && personOf(answer) != i) {
     contribute(env, f, i, -1);
     contribute(env, f, personOf(answer), 1);
-  } else if (env.field->notify == kNotifyStatutory && (answer == kYes) != statutory(f)) {
-    Amount& receipts = env.T(tslot::kStatutoryEmployee + i);
-    receipts = statutory(f) ? Diff(receipts, f.slots[kGrossReceipts])
-                            : Sum(receipts, f.slots[kGrossReceipts]);
   }
   return Answer::kYes;
 }
@@ -94,7 +90,10 @@ void ComputeScheduleC(FormRecord& f) {
   // A statutory employee's business is no self-employment.
   s[kSeGross] = 0;
   s[kSeNet] = 0;
-  if (!statutory(f)) {
+  s[kStatutoryCarried] = 0;
+  if (statutory(f)) {
+    s[kStatutoryCarried] = s[kGrossReceipts];
+  } else {
     s[kSeGross] = s[kGrossIncome];
     s[kSeNet] = s[kAllowedProfit];
   }

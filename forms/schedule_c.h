@@ -5,11 +5,11 @@
 // credit.
 //
 // While one business is edited the others are not read: each compute first takes the
-// business's previous contributions (the values still in its record) out of its person's
-// carry slots and then adds the new ones. Those contributions depend on the person and on
-// the statutory employee box, so when either is typed the handler first moves what the
-// business contributed to match the new answer, and an erased business leaves them at
-// once: the totals stay exact while editing. The complete calculation rebuilds them from
+// business's previous contributions (computed slots still holding the figures it added)
+// out of its person's carry slots and then adds the new ones. Where they go depends on the
+// person, so when the person is typed the handler first moves what the business
+// contributed to the new person's slots, and an erased business leaves them at once: the
+// totals stay exact while editing. The complete calculation rebuilds them from
 // every business (events 11-13).
 #pragma once
 
@@ -54,6 +54,9 @@ inline constexpr int kEndingInventory = 66;              // 39
 inline constexpr int kGoodsSold = 68;                    // 40
 inline constexpr int kSeGross = 90;  // gross income subject to self-employment tax
 inline constexpr int kSeNet = 91;    // net profit subject to self-employment tax
+// Statutory employee receipts this business put into its person's carry slot (slot 5 when
+// the line 1 box is marked, else 0), kept so an edit of slot 5 takes out the old figure.
+inline constexpr int kStatutoryCarried = 92;
 
 inline constexpr int kSelector = 1;
 inline constexpr int kPerson = 2;                                            // 'T' or 'S'

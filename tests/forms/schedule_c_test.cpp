@@ -192,6 +192,25 @@ TEST_F(ScheduleCTest, EditingReplacesOnlyThisBusiness) {
   EXPECT_EQ(carried(0), (std::vector<Amount>{31000, 31000, 25000, 25000, 0}));
 }
 
+// Retyping a statutory employee's receipts replaces the figure carried for the earned
+// income credit at once, also after the box is cleared and marked again.
+TEST_F(ScheduleCTest, EditingStatutoryReceipts) {
+  storeBusiness('A', 'T', {{kGrossReceipts, 12000}}, true);
+  storeBusiness('B', 'T', {{kGrossReceipts, 2000}});
+  calculate();
+  open('A');
+  type(kGrossReceipts, 15000);
+  EXPECT_EQ(carried(0), (std::vector<Amount>{17000, 2000, 17000, 2000, 15000}));
+  type(kGrossReceipts, 9000);
+  EXPECT_EQ(carried(0), (std::vector<Amount>{11000, 2000, 11000, 2000, 9000}));
+  typeAnswer(kStatutoryEmployee, kNotifyStatutory, kNo);
+  type(kGrossReceipts, 8000);
+  EXPECT_EQ(carried(0), (std::vector<Amount>{10000, 10000, 10000, 10000, 0}));
+  typeAnswer(kStatutoryEmployee, kNotifyStatutory, kYes);
+  type(kGrossReceipts, 7000);
+  EXPECT_EQ(carried(0), (std::vector<Amount>{9000, 2000, 9000, 2000, 7000}));
+}
+
 // A business moved to the other person leaves the first person's totals at once.
 TEST_F(ScheduleCTest, ChangingThePersonMovesTheTotals) {
   storeBusiness('A', 'T', {{kGrossReceipts, 7000}}, true);
