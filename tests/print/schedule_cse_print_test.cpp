@@ -108,6 +108,15 @@ TEST_F(ScheduleCSEPrintTest, ScheduleCPage1) {
   EXPECT_NE(lineWith("Meals, entertain.").find("24b     1,300."), std::string::npos);
   EXPECT_EQ(store.records[std::string("C010 C")].slots[kMeals], 1000);
   EXPECT_NE(lineWith("20% of line 24b").find("      200."), std::string::npos);
+  // Part II pairs its columns as the form does: lines 8 to 20b on the left, line 21 beside 8.
+  EXPECT_EQ(lineWith("Part II  Expenses"),
+            "Part II  Expenses (Caution: Enter business use of your home on line 30.)");
+  EXPECT_NE(lineWith("Advertising").find("Repairs ............. 21"), std::string::npos);
+  EXPECT_NE(lineWith("Mortgage interest").find("Wages ............... 26"), std::string::npos);
+  int rentOther = indexOf("Rent: other prop.");
+  ASSERT_GT(rentOther, 0);
+  EXPECT_EQ(lines[rentOther].substr(0, 24), "Rent: other prop. ...20b");
+  EXPECT_EQ(lines[rentOther + 1].substr(0, 7), "27a Oth");
   EXPECT_NE(lineWith("POSTAGE").find("75."), std::string::npos);
   EXPECT_NE(lineWith("31 Net profit").find("(2,500.)"), std::string::npos);
   EXPECT_NE(lineWith("and enter the receipts").find("12,000."), std::string::npos);
