@@ -1,5 +1,6 @@
 #include "forms/schedule_se.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "forms/arithmetic.h"
@@ -80,8 +81,10 @@ void computeEarnings(FormEnv& env, FormRecord& f, int i) {
 void computeTax(FormEnv& env, FormRecord& f, int i) {
   Amount* s = f.slots.data();
   s[kChurchIncome] = env.T(tslot::kChurchIncome + i);
-  s[kChurchReduced] = reduced(s[kChurchIncome]);
-  if (s[kChurchReduced] < kMinimumChurch) s[kChurchReduced] = 0;
+  // The minimum applies to the exact product: 108 gives 99.74, which would round up to it.
+  bool churchCounts =
+      int64_t{s[kChurchIncome]} * kEarningsFactor >= int64_t{kMinimumChurch} * kEarningsScale;
+  s[kChurchReduced] = churchCounts ? reduced(s[kChurchIncome]) : 0;
   s[kNetEarnings] = Sum(s[kSelfEmployment], s[kChurchReduced]);
 
   s[kWageBase] = kSocialSecurityWageBase;
