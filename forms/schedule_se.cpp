@@ -61,7 +61,8 @@ void computeEarnings(FormEnv& env, FormRecord& f, int i) {
   ClearSlots(f, kOptionalMaximum, kNonfarmOptional);
   s[kOptionalMaximum] = kOptionalLimit;
   if (farmAllowed && f.at(kFarmElected) == kYes) {
-    s[kFarmOptional] = MinAmount(kOptionalLimit, twoThirds(s[kFarmGross]));
+    // The gross income test admits a gross farm loss; it must not take from the maximum.
+    s[kFarmOptional] = NonNegative(MinAmount(kOptionalLimit, twoThirds(s[kFarmGross])));
     s[kFarmLine] = 0;
   }
   if (nonfarmAllowed && f.at(kNonfarmElected) == kYes) {
