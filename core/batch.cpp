@@ -60,38 +60,11 @@ std::string shown(std::string_view text) {
   return s;
 }
 
-std::string fileOf(const Program& p, const std::string& name) {
-  std::string path = existingReturnPath(p.directory, name);
-  return path.empty() ? inDirectory(p.directory, returnPath(name)) : path;
-}
-
 // Opens a return without asking anything. create: make it when missing.
 bool openBatchReturn(Program& p, const std::string& given, bool create, AccessMode mode,
                      std::ostream& err) {
   std::string name = batchReturnName(given, err);
-  if (name.empty()) return false;
-  OpenStatus status = p.ret.file.openReturnFile(
-      name, [create](const std::string&) { return create; }, mode);
-  switch (status) {
-    case OpenStatus::kOpened:
-    case OpenStatus::kCreated:
-      break;
-    case OpenStatus::kDeclined:
-      err << "corv92: no tax return \"" << name << "\"\n";
-      return false;
-    case OpenStatus::kCantCreate:
-      err << "corv92: can't create file \"" << fileOf(p, name) << "\"";
-      if (p.ret.file.openErrno() != 0) err << ": " << std::strerror(p.ret.file.openErrno());
-      err << "\n";
-      return false;
-    case OpenStatus::kNoAccess:
-      err << "corv92: can't open " << fileOf(p, name) << ": "
-          << std::strerror(p.ret.file.openErrno()) << "\n";
-      return false;
-    case OpenStatus::kInUse:
-      err << "corv92: return " << name << " is in use by another program\n";
-      return false;
-  }
+  if (name.empty() || !openBatchFile(p.ret.file, name, create, mode, err)) return false;
   p.ret.store = std::make_unique<ReturnFileStore>(p.ret.file);
   p.env.store = p.ret.store.get();
   p.ret.open = true;
@@ -326,6 +299,36 @@ std::string batchReturnName(const std::string& word, std::ostream& err) {
     return "";
   }
   return name;
+}
+
+bool openBatchFile(BlockFile& file, const std::string& name, bool create, AccessMode mode,
+                   std::ostream& err) {
+  OpenStatus status = file.openReturnFile(
+      name, [create](const std::string&) { return create; }, mode);
+  auto path = [&] {
+    std::string existing = existingReturnPath(file.directory(), name);
+    return existing.empty() ? inDirectory(file.directory(), returnPath(name)) : existing;
+  };
+  switch (status) {
+    case OpenStatus::kOpened:
+    case OpenStatus::kCreated:
+      return true;
+    case OpenStatus::kDeclined:
+      err << "corv92: no tax return \"" << name << "\"\n";
+      return false;
+    case OpenStatus::kCantCreate:
+      err << "corv92: can't create file \"" << path() << "\"";
+      if (file.openErrno() != 0) err << ": " << std::strerror(file.openErrno());
+      err << "\n";
+      return false;
+    case OpenStatus::kNoAccess:
+      err << "corv92: can't open " << path() << ": " << std::strerror(file.openErrno()) << "\n";
+      return false;
+    case OpenStatus::kInUse:
+      err << "corv92: return " << name << " is in use by another program\n";
+      return false;
+  }
+  return false;
 }
 
 bool isSystemRecordKey(std::string_view key) {

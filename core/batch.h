@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/block_file.h"
+
 namespace corv {
 
 // What `calc` prints for each return: the summary line (adjusted gross income, taxable
@@ -39,6 +41,11 @@ int batchLoad(const std::string& name, const std::string& jsonPath, std::ostream
 // The return a command-line word names: the word itself, or without its ".T92" ("SMITH.T92"
 // from the shell names SMITH). "" when it is not a return name, with the message on err.
 std::string batchReturnName(const std::string& word, std::ostream& err);
+
+// Opens the return name in file without asking anything (create: make it when missing).
+// False, with the reason on err, when it is not open afterwards.
+bool openBatchFile(BlockFile& file, const std::string& name, bool create, AccessMode mode,
+                   std::ostream& err);
 
 // Whether key (six characters) is one the program itself writes into a return: a form's
 // record code from the screen catalogue with a selector its form allows (blank for a form

@@ -15,39 +15,6 @@
 namespace corv {
 namespace {
 
-// A file name from the shell ("SMITH.T92") names the return SMITH.
-std::string returnName(std::string name) {
-  if (name.size() > 4 && (name.ends_with(".T92") || name.ends_with(".t92")))
-    name.resize(name.size() - 4);
-  return name;
-}
-
-// Opens the return or says why not; false when the command must stop.
-bool openForCommand(BlockFile& file, const std::string& name, AccessMode mode, std::ostream& err,
-                    bool create = false) {
-  if (!checkReturnName(name)) {
-    err << "corv92: \"" << name << "\" is not a tax return name (1-8 characters, no path, "
-        << "extension or spaces)\n";
-    return false;
-  }
-  switch (file.openReturnFile(
-      name, [create](const std::string&) { return create; }, mode)) {
-    case OpenStatus::kOpened:
-    case OpenStatus::kCreated:
-      return true;
-    case OpenStatus::kInUse:
-      err << "corv92: return " << name << " is in use by another program\n";
-      return false;
-    case OpenStatus::kNoAccess:
-      err << "corv92: can't open " << returnPath(name) << ": " << std::strerror(file.openErrno())
-          << "\n";
-      return false;
-    default:
-      err << "corv92: no tax return \"" << name << "\"\n";
-      return false;
-  }
-}
-
 void printReport(const std::string& name, const CheckReport& report, std::ostream& out) {
   for (const std::string& p : report.problems) out << name << ": " << p << "\n";
   if (!report.leaked.empty()) {
@@ -82,7 +49,7 @@ int salvageReturn(const std::string& path, const std::string& name, const std::s
   out << name << ": " << damage << "\n" << name << ": the damaged file is kept as " << kept << "\n";
   BlockFile fresh(directory);
   try {
-    if (!openForCommand(fresh, name, AccessMode::kWrite, err, true)) return 1;
+    if (!openBatchFile(fresh, name, true, AccessMode::kWrite, err)) return 1;
     for (SalvagedRecord& s : salvage.records) {
       s.record.loaded = true;
       std::copy(s.key.begin(), s.key.end(), s.record.key.begin());
@@ -101,10 +68,11 @@ int salvageReturn(const std::string& path, const std::string& name, const std::s
 
 int batchCheck(const std::string& given, std::ostream& out, std::ostream& err,
                const std::string& directory) {
-  const std::string name = returnName(given);
+  const std::string name = batchReturnName(given, err);
+  if (name.empty()) return 1;
   BlockFile file(directory);
   try {
-    if (!openForCommand(file, name, AccessMode::kRead, err)) return 1;
+    if (!openBatchFile(file, name, false, AccessMode::kRead, err)) return 1;
     CheckReport report = checkBlockFile(file);
     printReport(name, report, out);
     return report.sound() ? 0 : 1;
@@ -116,11 +84,12 @@ int batchCheck(const std::string& given, std::ostream& out, std::ostream& err,
 
 int batchRepair(const std::string& given, std::ostream& out, std::ostream& err,
                 const std::string& directory) {
-  const std::string name = returnName(given);
+  const std::string name = batchReturnName(given, err);
+  if (name.empty()) return 1;
   BlockFile file(directory);
   std::string damage;
   try {
-    if (!openForCommand(file, name, AccessMode::kWrite, err)) return 1;
+    if (!openBatchFile(file, name, false, AccessMode::kWrite, err)) return 1;
     CheckReport report = checkBlockFile(file);
     if (report.sound()) {
       out << name << ": sound, nothing to repair\n";
