@@ -56,7 +56,7 @@ namespace code = coming_code;
 // each group of forms that needs or changes its lines.
 constexpr std::array kCalculationOrder = {
     CalcStep{kAll, kScheduleCCode, kScheduleC},
-    CalcStep{kAll, code::kScheduleF, kScheduleF},
+    CalcStep{kAll, kScheduleFCode, kScheduleF},
     CalcStep{kLoadPage, kFrontPageCode},
     CalcStep{kClearTips, "", kForm4137},
     CalcStep{kAllOpen, kW2Code, kW2},

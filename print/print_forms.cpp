@@ -13,6 +13,7 @@
 #include "print/schedule_c_print.h"
 #include "print/schedule_d_print.h"
 #include "print/schedule_eic_print.h"
+#include "print/schedule_f_print.h"
 #include "print/schedule_se_print.h"
 #include "print/w2_print.h"
 
@@ -33,7 +34,7 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
     {kScheduleCCode, kLetters},
     {coming_code::kSupplemental, kLetters},
     {coming_code::kScheduleE, kLetters | kGroupByThree},
-    {coming_code::kScheduleF, kLetters},
+    {kScheduleFCode, kLetters},
     {kScheduleSECode, kTaxpayerSpouse},
     {coming_code::kForm2106, kTaxpayerSpouse},
     {coming_code::kForm4137, kTaxpayerSpouse},
@@ -49,12 +50,6 @@ constexpr PrintFormRow kRowsToCome[] = {
       "Schedule E, page 1"}},
     {kScheduleEPage2,
      {FormId::kScheduleE, nullptr, "schedule_e_page2", nullptr, kNone, 0, "Schedule E, page 2"}},
-    {kScheduleFPage1,
-     {FormId::kScheduleF, nullptr, "schedule_f_page1", nullptr, print_instance::kScheduleF, 0,
-      "Schedule F, page 1"}},
-    {kScheduleFPage2,
-     {FormId::kScheduleF, nullptr, "schedule_f_page2", nullptr, print_instance::kScheduleF, 0,
-      "Schedule F, page 2"}},
     {kScheduleRPage1,
      {FormId::kScheduleR, nullptr, "schedule_r_page1", nullptr, kNone, kCalc,
       "Schedule R, page 1"}},
@@ -110,9 +105,10 @@ constexpr PrintFormRow kRowsToCome[] = {
 
 // Every form's print side: the table takes each row at the position the row names.
 constexpr std::span<const PrintFormRow> kPrintSides[] = {
-    kOrderBlankPrintRows,  kForm1040PrintRows,    kScheduleAPrintRows,       kScheduleBPrintRows,
-    kScheduleCPrintRows,   kScheduleDPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,
-    kOtherIncomePrintRows, kScheduleEicPrintRows, kExceptionReportPrintRows, kRowsToCome,
+    kOrderBlankPrintRows, kForm1040PrintRows,    kScheduleAPrintRows,   kScheduleBPrintRows,
+    kScheduleCPrintRows,  kScheduleDPrintRows,   kScheduleFPrintRows,   kScheduleSEPrintRows,
+    kW2PrintRows,         kOtherIncomePrintRows, kScheduleEicPrintRows, kExceptionReportPrintRows,
+    kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.

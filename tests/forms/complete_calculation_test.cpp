@@ -119,11 +119,10 @@ TEST_F(CompleteCalculationTest, SpousesAmountsOnANonJointReturnAreReported) {
     int slot;
     int warning;
   };
-  // The Schedule C totals are rebuilt from the businesses by the calculation itself: its
-  // warning is tested with a stored spouse's business (schedule_c_test.cpp).
-  const Case cases[] = {{tslot::kScheduleFNet + kSpouse, warning::kSpouseScheduleF},
-                        {tslot::kScheduleFGross + kSpouse, warning::kSpouseScheduleF},
-                        {tslot::kExcessReimbursements + kSpouse, warning::kSpouseForm2106},
+  // The Schedule C and F totals are rebuilt from the businesses and farms by the calculation
+  // itself: their warnings are tested with a stored spouse's business or farm
+  // (schedule_c_test.cpp, schedule_f_test.cpp).
+  const Case cases[] = {{tslot::kExcessReimbursements + kSpouse, warning::kSpouseForm2106},
                         {tslot::kPerformingArtists + kSpouse, warning::kSpouseForm2106},
                         {tslot::kEmployeeExpenses + kSpouse, warning::kSpouseForm2106}};
   for (const Case& c : cases) {
