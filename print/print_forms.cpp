@@ -13,6 +13,7 @@
 #include "print/schedule_c_print.h"
 #include "print/schedule_d_print.h"
 #include "print/schedule_eic_print.h"
+#include "print/schedule_r_print.h"
 #include "print/schedule_se_print.h"
 #include "print/w2_print.h"
 
@@ -55,12 +56,6 @@ constexpr PrintFormRow kRowsToCome[] = {
     {kScheduleFPage2,
      {FormId::kScheduleF, nullptr, "schedule_f_page2", nullptr, print_instance::kScheduleF, 0,
       "Schedule F, page 2"}},
-    {kScheduleRPage1,
-     {FormId::kScheduleR, nullptr, "schedule_r_page1", nullptr, kNone, kCalc,
-      "Schedule R, page 1"}},
-    {kScheduleRPage2,
-     {FormId::kScheduleR, nullptr, "schedule_r_page2", nullptr, kNone, kCalc,
-      "Schedule R, page 2"}},
     {kForm2106Page1,
      {FormId::kForm2106, nullptr, "form2106_page1", nullptr, print_instance::kForm2106, 0,
       "Form 2106, page 1"}},
@@ -110,9 +105,10 @@ constexpr PrintFormRow kRowsToCome[] = {
 
 // Every form's print side: the table takes each row at the position the row names.
 constexpr std::span<const PrintFormRow> kPrintSides[] = {
-    kOrderBlankPrintRows,  kForm1040PrintRows,    kScheduleAPrintRows,       kScheduleBPrintRows,
-    kScheduleCPrintRows,   kScheduleDPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,
-    kOtherIncomePrintRows, kScheduleEicPrintRows, kExceptionReportPrintRows, kRowsToCome,
+    kOrderBlankPrintRows, kForm1040PrintRows,    kScheduleAPrintRows,   kScheduleBPrintRows,
+    kScheduleCPrintRows,  kScheduleDPrintRows,   kScheduleRPrintRows,   kScheduleSEPrintRows,
+    kW2PrintRows,         kOtherIncomePrintRows, kScheduleEicPrintRows, kExceptionReportPrintRows,
+    kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.
