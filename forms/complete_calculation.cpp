@@ -91,7 +91,7 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kPage, "", kForm1040Page2},
     CalcStep{kOne, code::kForm6251, kForm6251},
     CalcStep{kOne, code::kForm2441, kForm2441},
-    CalcStep{kOne, code::kScheduleR, kScheduleR},
+    CalcStep{kOne, kScheduleRCode, kScheduleR},
     CalcStep{kOne, kEicCode, kEarnedIncomeCredit},
     CalcStep{kPage, "", kForm1040Page2},
     CalcStep{kOne, code::kForm2210, kForm2210},

@@ -15,16 +15,17 @@
 #include "forms/schedule_c.h"
 #include "forms/schedule_d.h"
 #include "forms/schedule_f.h"
+#include "forms/schedule_r.h"
 #include "forms/schedule_se.h"
 #include "forms/taxpayer.h"
 #include "forms/w2.h"
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 11> kFormModules = {
-    &kTaxpayerModule,           &kForm1040Module,  &kW2Module,         &kOtherIncomeModule,
-    &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule,  &kScheduleCModule,
-    &kScheduleDModule,          &kScheduleFModule, &kScheduleSEModule,
+inline constexpr std::array<const FormModule*, 12> kFormModules = {
+    &kTaxpayerModule,           &kForm1040Module,  &kW2Module,        &kOtherIncomeModule,
+    &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule, &kScheduleCModule,
+    &kScheduleDModule,          &kScheduleFModule, &kScheduleRModule, &kScheduleSEModule,
 };
 
 // The module row of form among kFormModules, or null.

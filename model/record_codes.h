@@ -27,6 +27,7 @@ inline constexpr char kScheduleDShortTermCode[] = "D010";
 inline constexpr char kScheduleDLongTermCode[] = "D020";
 inline constexpr char kScheduleDSummaryCode[] = "D030";
 inline constexpr char kScheduleFCode[] = "F010";
+inline constexpr char kScheduleRCode[] = "R010";
 inline constexpr char kScheduleSECode[] = "S010";
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
@@ -47,7 +48,6 @@ inline constexpr char kScheduleETotals[] = "E020";
 inline constexpr char kScheduleEPartnerships[] = "E030";
 inline constexpr char kScheduleEEstates[] = "E040";
 inline constexpr char kScheduleESummary[] = "E050";
-inline constexpr char kScheduleR[] = "R010";
 inline constexpr char kForm2106[] = "2106A";
 inline constexpr char kForm2119[] = "2119A";
 inline constexpr char kForm2210[] = "2210A";

@@ -14,6 +14,7 @@
 #include "print/schedule_d_print.h"
 #include "print/schedule_eic_print.h"
 #include "print/schedule_f_print.h"
+#include "print/schedule_r_print.h"
 #include "print/schedule_se_print.h"
 #include "print/w2_print.h"
 
@@ -50,12 +51,6 @@ constexpr PrintFormRow kRowsToCome[] = {
       "Schedule E, page 1"}},
     {kScheduleEPage2,
      {FormId::kScheduleE, nullptr, "schedule_e_page2", nullptr, kNone, 0, "Schedule E, page 2"}},
-    {kScheduleRPage1,
-     {FormId::kScheduleR, nullptr, "schedule_r_page1", nullptr, kNone, kCalc,
-      "Schedule R, page 1"}},
-    {kScheduleRPage2,
-     {FormId::kScheduleR, nullptr, "schedule_r_page2", nullptr, kNone, kCalc,
-      "Schedule R, page 2"}},
     {kForm2106Page1,
      {FormId::kForm2106, nullptr, "form2106_page1", nullptr, print_instance::kForm2106, 0,
       "Form 2106, page 1"}},
@@ -105,10 +100,10 @@ constexpr PrintFormRow kRowsToCome[] = {
 
 // Every form's print side: the table takes each row at the position the row names.
 constexpr std::span<const PrintFormRow> kPrintSides[] = {
-    kOrderBlankPrintRows, kForm1040PrintRows,    kScheduleAPrintRows,   kScheduleBPrintRows,
-    kScheduleCPrintRows,  kScheduleDPrintRows,   kScheduleFPrintRows,   kScheduleSEPrintRows,
-    kW2PrintRows,         kOtherIncomePrintRows, kScheduleEicPrintRows, kExceptionReportPrintRows,
-    kRowsToCome,
+    kOrderBlankPrintRows,      kForm1040PrintRows,  kScheduleAPrintRows,   kScheduleBPrintRows,
+    kScheduleCPrintRows,       kScheduleDPrintRows, kScheduleFPrintRows,   kScheduleRPrintRows,
+    kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows, kScheduleEicPrintRows,
+    kExceptionReportPrintRows, kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.
