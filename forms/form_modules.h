@@ -14,16 +14,17 @@
 #include "forms/schedule_b.h"
 #include "forms/schedule_c.h"
 #include "forms/schedule_d.h"
+#include "forms/schedule_e.h"
 #include "forms/schedule_se.h"
 #include "forms/taxpayer.h"
 #include "forms/w2.h"
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 10> kFormModules = {
-    &kTaxpayerModule,           &kForm1040Module,   &kW2Module,        &kOtherIncomeModule,
-    &kEarnedIncomeCreditModule, &kScheduleAModule,  &kScheduleBModule, &kScheduleCModule,
-    &kScheduleDModule,          &kScheduleSEModule,
+inline constexpr std::array<const FormModule*, 11> kFormModules = {
+    &kTaxpayerModule,           &kForm1040Module,  &kW2Module,         &kOtherIncomeModule,
+    &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule,  &kScheduleCModule,
+    &kScheduleDModule,          &kScheduleEModule, &kScheduleSEModule,
 };
 
 // The module row of form among kFormModules, or null.
