@@ -67,6 +67,9 @@ struct FormState {
   std::string preparerName;
   TaxpayerSnapshot taxpayerSnapshot;
   InstanceDescription instanceDescription;
+  // The Schedule E property screen's shared descriptions copied from another property of
+  // its sheet (field numbers), blanked again before the record is written.
+  std::vector<int> scheduleEShared;
   // The complete calculation: Warn collects only while calculating, and reports to the
   // sink while there is one (the calculation screen).
   bool calculating = false;

@@ -14,6 +14,7 @@
 #include "forms/schedule_b.h"
 #include "forms/schedule_c.h"
 #include "forms/schedule_d.h"
+#include "forms/schedule_e.h"
 #include "forms/schedule_f.h"
 #include "forms/schedule_r.h"
 #include "forms/schedule_se.h"
@@ -22,10 +23,11 @@
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 12> kFormModules = {
+inline constexpr std::array<const FormModule*, 13> kFormModules = {
     &kTaxpayerModule,           &kForm1040Module,  &kW2Module,        &kOtherIncomeModule,
     &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule, &kScheduleCModule,
-    &kScheduleDModule,          &kScheduleFModule, &kScheduleRModule, &kScheduleSEModule,
+    &kScheduleDModule,          &kScheduleEModule, &kScheduleFModule, &kScheduleRModule,
+    &kScheduleSEModule,
 };
 
 // The module row of form among kFormModules, or null.

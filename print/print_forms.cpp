@@ -12,6 +12,7 @@
 #include "print/schedule_b_print.h"
 #include "print/schedule_c_print.h"
 #include "print/schedule_d_print.h"
+#include "print/schedule_e_print.h"
 #include "print/schedule_eic_print.h"
 #include "print/schedule_f_print.h"
 #include "print/schedule_r_print.h"
@@ -34,7 +35,7 @@ constexpr int kNone = kNoInstances;
 constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
     {kScheduleCCode, kLetters},
     {coming_code::kSupplemental, kLetters},
-    {coming_code::kScheduleE, kLetters | kGroupByThree},
+    {kScheduleECode, kLetters | kGroupByThree},
     {kScheduleFCode, kLetters},
     {kScheduleSECode, kTaxpayerSpouse},
     {coming_code::kForm2106, kTaxpayerSpouse},
@@ -46,11 +47,6 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
 // The rows of the forms still to come: each moves to its form's print/ header, with its
 // preparation routine, when the form's printout is written.
 constexpr PrintFormRow kRowsToCome[] = {
-    {kScheduleEPage1,
-     {FormId::kScheduleE, nullptr, "schedule_e_page1", nullptr, print_instance::kScheduleE, 0,
-      "Schedule E, page 1"}},
-    {kScheduleEPage2,
-     {FormId::kScheduleE, nullptr, "schedule_e_page2", nullptr, kNone, 0, "Schedule E, page 2"}},
     {kForm2106Page1,
      {FormId::kForm2106, nullptr, "form2106_page1", nullptr, print_instance::kForm2106, 0,
       "Form 2106, page 1"}},
@@ -100,10 +96,10 @@ constexpr PrintFormRow kRowsToCome[] = {
 
 // Every form's print side: the table takes each row at the position the row names.
 constexpr std::span<const PrintFormRow> kPrintSides[] = {
-    kOrderBlankPrintRows,      kForm1040PrintRows,  kScheduleAPrintRows,   kScheduleBPrintRows,
-    kScheduleCPrintRows,       kScheduleDPrintRows, kScheduleFPrintRows,   kScheduleRPrintRows,
-    kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows, kScheduleEicPrintRows,
-    kExceptionReportPrintRows, kRowsToCome,
+    kOrderBlankPrintRows,  kForm1040PrintRows,        kScheduleAPrintRows, kScheduleBPrintRows,
+    kScheduleCPrintRows,   kScheduleDPrintRows,       kScheduleEPrintRows, kScheduleFPrintRows,
+    kScheduleRPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows,
+    kScheduleEicPrintRows, kExceptionReportPrintRows, kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.

@@ -67,6 +67,9 @@ struct PrintJob {
   bool graphicPageActive = false;
 
   ScheduleETotals scheduleETotals{};
+  // The Schedule E sheet letters the run's grouping found among the stored properties, in
+  // order: the first page counts its sheets from them.
+  std::string scheduleESheets = "";
 
   // The open return. REQUIRES (all record operations): env.store is set.
   RecordStore& store() { return *env.store; }

@@ -1,6 +1,7 @@
 #include "print/print_run.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/prompts.h"
 #include "forms/taxpayer_record.h"
@@ -82,7 +83,7 @@ void show(PrintEnv& pe, std::string_view text) {
 // One print run over an output: the queue with its per-instance steps.
 class PrintRun {
  public:
-  PrintRun(PrintEnv& pe, const ScheduleETotals& totals)
+  PrintRun(PrintEnv& pe, const ScheduleETotals& totals, std::string sheets)
       : pe_(pe),
         settings_(PrinterSettings::fromOptions(pe.options)),
         output_(pe.con),
@@ -90,6 +91,7 @@ class PrintRun {
         job_{pe.env, output_, interpreter_, scratch_, pe.preparer, pe.loadPreparer, pe.today} {
     interpreter_.bindings = standardBindings(pe.env.records, pe.preparer, scratch_);
     job_.scheduleETotals = totals;
+    job_.scheduleESheets = std::move(sheets);
     job_.orderCode.assign(pe.options.orderCode.data(), pe.options.orderCode.size());
   }
 
@@ -294,6 +296,16 @@ std::vector<PrintQueueEntry> buildPrintQueue(PrintRows rows, FormEnv& env, Conso
   return queue;
 }
 
+std::string groupedSheets(const std::vector<PrintQueueEntry>& queue) {
+  std::string sheets;
+  for (const PrintQueueEntry& e : queue) {
+    const int i = printForms()[e.row].instances;
+    if (i == kNoInstances || !(printInstances()[i].flags & instance_flag::kGroupByThree)) continue;
+    if (sheets.find(e.selector) == std::string::npos) sheets += e.selector;
+  }
+  return sheets;
+}
+
 bool graphicByPrinterType(GraphicMode mode) {
   return mode == GraphicMode::kLaserJet || mode == GraphicMode::kDeskJet;
 }
@@ -343,7 +355,7 @@ PrintOutcome printList(PrintEnv& pe, PrintList which, PrintRows rows) {
     return PrintOutcome::kNeedsCalculation;
   }
 
-  PrintRun run(pe, totals);
+  PrintRun run(pe, totals, groupedSheets(queue));
   PrintOutput& out = run.output();
   const bool opened =
       pe.openOutput ? pe.openOutput(out) : out.chooseOutput(run.settings()) != OutputKind::kNone;

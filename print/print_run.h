@@ -126,6 +126,10 @@ std::vector<PrintQueueEntry> buildPrintQueue(PrintRows rows, FormEnv& env, Conso
 // Schedule E property letters as sheet letters: 'A' + 3 * ((L - 'A') / 3), repeats dropped.
 std::string scheduleESheets(std::string_view letters);
 
+// The sheet letters of the queue's entries that print properties three to a sheet, in
+// order and each once: what the first page of Schedule E counts its sheets from.
+std::string groupedSheets(const std::vector<PrintQueueEntry>& queue);
+
 // The Form 1040 pages of the printer type are drawn as graphics by default (LaserJet and
 // DeskJet).
 bool graphicByPrinterType(GraphicMode mode);
