@@ -35,7 +35,8 @@ struct Return {
   }
 
   // A joint return with wages, interest, business income, dependents, itemized
-  // deductions, credits, other taxes and payments, and records of the other forms.
+  // deductions, credits, other taxes and payments, and records of the other forms: rental
+  // properties and a partnership, the spouse's farm and the credit for the elderly.
   void fill() {
     FormRecord& t = records.taxpayer;
     store.getRec(t, kTaxpayerRecordCode);
@@ -68,6 +69,12 @@ struct Return {
     put("A010", {{1, 2500}, {5, 3100}, {10, 7200}});
     put("B010", {{1, 1850}});
     put("S010 T", {{1, 8700}}, "T");
+    put("E010 A", {{1, 7200}, {7, 500}, {10, 2100}, {22, 1800}}, "A");
+    put("E010 B", {{1, 4800}, {10, 3000}, {14, 700}, {22, 2400}}, "B");
+    put("E030", {{13, -2000}}, "P");
+    put("F010 A", {{2, 24000}, {25, 6000}, {23, 3000}}, "AS");
+    put("S010 S", {}, "S");
+    put("R010", {}, "YNNN");
     LoadTaxpayer(env);
   }
 
