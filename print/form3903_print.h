@@ -1,0 +1,19 @@
+// The print preparation of Form 3903 (print-form row 23): the record "3903A" as stored
+// after the last computation, with the boxes a and b of lines 14 and 15 marked from their
+// answers. A return without a stored Form 3903 prints nothing.
+#pragma once
+
+#include "print/print_forms.h"
+#include "print/print_job.h"
+
+namespace corv {
+
+void prepareForm3903(PrintJob& job);
+
+// Form 3903's print-form row.
+inline constexpr PrintFormRow kForm3903PrintRows[] = {
+    {print_row::kForm3903,
+     {FormId::kForm3903, prepareForm3903, "form3903", nullptr, kNoInstances, 0, "Form 3903"}},
+};
+
+}  // namespace corv
