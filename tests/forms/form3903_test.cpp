@@ -10,6 +10,7 @@
 
 #include "forms/complete_calculation.h"
 #include "forms/schedule_a.h"
+#include "forms/supplemental.h"
 #include "forms/warnings.h"
 #include "forms_fixture.h"
 
@@ -231,6 +232,11 @@ TEST_F(Form3903CalculationTest, AChangeOfFilingStatusTakesEffectInOneCalculation
 }
 
 TEST_F(Form3903CalculationTest, ASecondCalculationChangesNothing) {
+  // With a supplemental statement, which the calculation leaves as its screen stored it.
+  std::vector<Amount> lines(130, 0);
+  lines[supp::kFirstAmount] = 15050;
+  lines[supp::kTotal] = 151;
+  store.records[recordKeyText("W090 A")] = {lines, "ASCHEDULE A, LINE 20"};
   CompleteCalculation(env);
   const auto records = store.records;
   const WarningList warnings = env.state.warnings;
