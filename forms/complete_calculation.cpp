@@ -70,6 +70,8 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kOne, kScheduleBDividendsCode, kScheduleB2},
     CalcStep{kOne, kScheduleBPartIIICode, kScheduleB3},
     CalcStep{kOneIfStatusChanged, code::kForm2119, kForm2119},
+    // Its limits follow the filing status, which may have changed since its screen.
+    CalcStep{kOne, kForm3903Code, kForm3903},
     CalcStep{kOne, kScheduleDShortTermCode, kScheduleDShortTerm},
     CalcStep{kOne, kScheduleDLongTermCode, kScheduleDLongTerm},
     CalcStep{kOne, kScheduleDSummaryCode, kScheduleDSummary},

@@ -8,6 +8,7 @@
 
 #include "forms/earned_income_credit.h"
 #include "forms/form1040.h"
+#include "forms/form3903.h"
 #include "forms/form_module.h"
 #include "forms/other_income.h"
 #include "forms/schedule_a.h"
@@ -18,16 +19,17 @@
 #include "forms/schedule_f.h"
 #include "forms/schedule_r.h"
 #include "forms/schedule_se.h"
+#include "forms/supplemental.h"
 #include "forms/taxpayer.h"
 #include "forms/w2.h"
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 13> kFormModules = {
-    &kTaxpayerModule,           &kForm1040Module,  &kW2Module,        &kOtherIncomeModule,
-    &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule, &kScheduleCModule,
-    &kScheduleDModule,          &kScheduleEModule, &kScheduleFModule, &kScheduleRModule,
-    &kScheduleSEModule,
+inline constexpr std::array<const FormModule*, 15> kFormModules = {
+    &kTaxpayerModule,           &kForm1040Module,  &kW2Module,           &kOtherIncomeModule,
+    &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule,    &kScheduleCModule,
+    &kScheduleDModule,          &kScheduleEModule, &kScheduleFModule,    &kScheduleRModule,
+    &kScheduleSEModule,         &kForm3903Module,  &kSupplementalModule,
 };
 
 // The module row of form among kFormModules, or null.

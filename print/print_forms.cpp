@@ -6,6 +6,7 @@
 #include "model/record_codes.h"
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
+#include "print/form3903_print.h"
 #include "print/order_blank_print.h"
 #include "print/other_income_print.h"
 #include "print/schedule_a_print.h"
@@ -17,6 +18,7 @@
 #include "print/schedule_f_print.h"
 #include "print/schedule_r_print.h"
 #include "print/schedule_se_print.h"
+#include "print/supplemental_print.h"
 #include "print/w2_print.h"
 
 namespace corv {
@@ -34,7 +36,7 @@ constexpr int kNone = kNoInstances;
 
 constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
     {kScheduleCCode, kLetters},
-    {coming_code::kSupplemental, kLetters},
+    {kSupplementalCode, kLetters},
     {kScheduleECode, kLetters | kGroupByThree},
     {kScheduleFCode, kLetters},
     {kScheduleSECode, kTaxpayerSpouse},
@@ -62,7 +64,6 @@ constexpr PrintFormRow kRowsToCome[] = {
      {FormId::kForm2441, nullptr, "form2441_page1", nullptr, kNone, kCalc, "Form 2441, page 1"}},
     {kForm2441Page2,
      {FormId::kForm2441, nullptr, "form2441_page2", nullptr, kNone, kCalc, "Form 2441, page 2"}},
-    {kForm3903, {FormId::kForm3903, nullptr, "form3903", nullptr, kNone, 0, "Form 3903"}},
     {kForm4137,
      {FormId::kForm4137, nullptr, "form4137", nullptr, print_instance::kForm4137, kCalc,
       "Form 4137"}},
@@ -84,9 +85,6 @@ constexpr PrintFormRow kRowsToCome[] = {
      {FormId::kSocialSecurity, nullptr, "social_security_worksheet", nullptr, kNone, kCalc,
       "Social security benefits"}},
     {kIra, {FormId::kIra, nullptr, "ira_worksheet", nullptr, kNone, kCalc, "IRA contributions"}},
-    {kSupplemental,
-     {FormId::kSupplemental, nullptr, "supplemental_schedule", nullptr,
-      print_instance::kSupplemental, 0, "Supplemental schedule"}},
     {kEstimatedTax,
      {FormId::kEstimatedTax, nullptr, "estimated_tax_worksheet", nullptr, kNone, 0,
       "Estimated taxes for 1993"}},
@@ -99,7 +97,8 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kOrderBlankPrintRows,  kForm1040PrintRows,        kScheduleAPrintRows, kScheduleBPrintRows,
     kScheduleCPrintRows,   kScheduleDPrintRows,       kScheduleEPrintRows, kScheduleFPrintRows,
     kScheduleRPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows,
-    kScheduleEicPrintRows, kExceptionReportPrintRows, kRowsToCome,
+    kScheduleEicPrintRows, kExceptionReportPrintRows, kForm3903PrintRows,  kSupplementalPrintRows,
+    kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.

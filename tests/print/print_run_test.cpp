@@ -323,6 +323,8 @@ TEST(PrintRunTest, GuardsAndMessages) {
        "CALCULATION MUST BE DONE BEFORE PRINTING", 1},
       {"pending, but Schedule C needs no calculation", true, true, kScreenGroup,
        "Schedule C pages 1 and 2", kNothingFound, "NO DATA RECORDS FOUND TO PRINT", 1},
+      {"pending: Form 3903's limits follow the filing status", true, true, kScreenGroup,
+       "Form 3903", kNeedsCalculation, "CALCULATION MUST BE DONE BEFORE PRINTING", 1},
       {"exception report without warnings", true, false, kScreenGroup, "exception report",
        kNothingFound, "NO DATA RECORDS FOUND TO PRINT", 1},
       {"the order blank: no caution, no return", false, true, kScreenGroup, "order blank", kPrinted,
