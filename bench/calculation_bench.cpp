@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "forms/complete_calculation.h"
 #include "forms/form1040.h"
+#include "forms/form2106.h"
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
 #include "platform/headless_backend.h"
@@ -68,6 +69,9 @@ struct Return {
     put("A010", {{1, 2500}, {5, 3100}, {10, 7200}});
     put("B010", {{1, 1850}});
     put("S010 T", {{1, 8700}}, "T");
+    put("2106AT",
+        {{f2106::kTotalMiles, 12000}, {f2106::kBusinessMiles, 8000}, {f2106::kTravel, 900}}, "T");
+    put("2106AS", {{f2106::kMeals, 600}, {f2106::kOtherReimbursed, 250}}, "S");
     LoadTaxpayer(env);
   }
 
