@@ -19,7 +19,7 @@ Amount percentOf(Amount percent, Amount x) {
   return MulDivRound(std::clamp(percent, Amount{0}, kFullUse), x, kFullUse);
 }
 
-// The slots of vehicle v (0 or 1) of f: slot n of vehicle 1 is slot n + 10 v.
+// The slots of vehicle v (0 or 1) of f: vehicle 2's slot is kVehicleStep past vehicle 1's.
 struct Vehicle {
   FormRecord& f;
   int v;
@@ -51,10 +51,10 @@ void computeActualExpenses(Vehicle& car) {
 }
 
 // Section B for a vehicle on the standard mileage rate: its actual-expense lines are
-// cleared, the lines typed for them are kept.
+// cleared, the lines typed for them are kept. Negative business miles earn nothing.
 void computeStandardMileage(FormRecord& f, Vehicle& car) {
-  f.slots[kStandardMileage] =
-      Sum(f.slots[kStandardMileage], PermilleOf(kMileageRate, car[kBusinessMiles]));
+  Amount allowance = PermilleOf(kMileageRate, NonNegative(car[kBusinessMiles]));
+  f.slots[kStandardMileage] = Sum(f.slots[kStandardMileage], allowance);
   for (int n :
        {kRentalsNet, kActualTotal, kBusinessShare, kDepreciationCarried, kActualExpense,
         kBusinessBasis, kDepreciation, kDepreciationTotal, kLimitShare, kDepreciationAllowed}) {
