@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "forms/complete_calculation.h"
 #include "forms/form1040.h"
+#include "forms/form2106.h"
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
 #include "platform/headless_backend.h"
@@ -76,6 +77,9 @@ struct Return {
     put("S010 S", {}, "S");
     put("R010", {}, "YNNN");
     put("3903A", {{5, 3850}, {10, 420}, {20, 600}, {40, 2100}});
+    put("2106AT",
+        {{f2106::kTotalMiles, 12000}, {f2106::kBusinessMiles, 8000}, {f2106::kTravel, 900}}, "T");
+    put("2106AS", {{f2106::kMeals, 600}, {f2106::kOtherReimbursed, 250}}, "S");
     LoadTaxpayer(env);
   }
 

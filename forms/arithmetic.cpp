@@ -66,10 +66,9 @@ Amount MulDivRound(Amount a, Amount b, Amount c) {
 }
 
 int64_t MulDivRound64(int64_t a, int64_t b, int64_t c) {
-  if (a == 0 || b == 0 || c == 0) return 0;
+  if (a == 0 || b == 0 || c <= 0) return 0;
   bool negative = (a < 0) != (b < 0);
-  if (c < 0) negative = !negative;
-  uint64_t q = divideRounded(magnitude(a) * magnitude(b), magnitude(c));
+  uint64_t q = divideRounded(magnitude(a) * magnitude(b), static_cast<uint64_t>(c));
   return negative ? -static_cast<int64_t>(q) : static_cast<int64_t>(q);
 }
 

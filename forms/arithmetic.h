@@ -30,9 +30,9 @@ inline Amount Diff(Amount a, Amount b) {
   return WrapAmount(int64_t{a} - int64_t{b});
 }
 
-// a x b / c rounded half away from zero; 0 when any of a, b, c is 0.
-// REQUIRES: c > 0 (a negative c is taken as its magnitude with the sign moved to the
-// result); the rounded quotient fits 32 bits.
+// a x b / c rounded half away from zero; 0 when a or b is 0, and 0 when c is 0 or less: a
+// divisor the user typed (a mileage) may be either, and then there is nothing to share.
+// REQUIRES: the rounded quotient fits 32 bits.
 Amount MulDivRound(Amount a, Amount b, Amount c);
 // The same on 64-bit operands, for intermediates held in cents (the tax computation).
 // REQUIRES: |a x b| < 2^63.

@@ -57,6 +57,9 @@ namespace code = coming_code;
 constexpr std::array kCalculationOrder = {
     CalcStep{kAll, kScheduleCCode, kScheduleC},
     CalcStep{kAll, kScheduleFCode, kScheduleF},
+    // Form 2106 reads nothing of the return, but its carries reach the W-2 totals and
+    // Schedule A: recomputed here, they hold whatever way its records were written.
+    CalcStep{kPerson, kForm2106Code, kForm2106, kNever, 0, 0, warning::kSpouseForm2106},
     CalcStep{kLoadPage, kFrontPageCode},
     CalcStep{kClearTips, "", kForm4137},
     CalcStep{kAllOpen, kW2Code, kW2},

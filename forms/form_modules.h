@@ -8,6 +8,7 @@
 
 #include "forms/earned_income_credit.h"
 #include "forms/form1040.h"
+#include "forms/form2106.h"
 #include "forms/form3903.h"
 #include "forms/form_module.h"
 #include "forms/other_income.h"
@@ -25,11 +26,11 @@
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 15> kFormModules = {
+inline constexpr std::array<const FormModule*, 16> kFormModules = {
     &kTaxpayerModule,           &kForm1040Module,  &kW2Module,           &kOtherIncomeModule,
     &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule,    &kScheduleCModule,
     &kScheduleDModule,          &kScheduleEModule, &kScheduleFModule,    &kScheduleRModule,
-    &kScheduleSEModule,         &kForm3903Module,  &kSupplementalModule,
+    &kScheduleSEModule,         &kForm3903Module,  &kSupplementalModule, &kForm2106Module,
 };
 
 // The module row of form among kFormModules, or null.

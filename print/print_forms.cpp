@@ -6,6 +6,7 @@
 #include "model/record_codes.h"
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
+#include "print/form2106_print.h"
 #include "print/form3903_print.h"
 #include "print/order_blank_print.h"
 #include "print/other_income_print.h"
@@ -40,7 +41,7 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
     {kScheduleECode, kLetters | kGroupByThree},
     {kScheduleFCode, kLetters},
     {kScheduleSECode, kTaxpayerSpouse},
-    {coming_code::kForm2106, kTaxpayerSpouse},
+    {kForm2106Code, kTaxpayerSpouse},
     {coming_code::kForm4137, kTaxpayerSpouse},
     {coming_code::kForm4562, kLetters},
     {coming_code::kForm8606, kTaxpayerSpouse},
@@ -49,12 +50,6 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
 // The rows of the forms still to come: each moves to its form's print/ header, with its
 // preparation routine, when the form's printout is written.
 constexpr PrintFormRow kRowsToCome[] = {
-    {kForm2106Page1,
-     {FormId::kForm2106, nullptr, "form2106_page1", nullptr, print_instance::kForm2106, 0,
-      "Form 2106, page 1"}},
-    {kForm2106Page2,
-     {FormId::kForm2106, nullptr, "form2106_page2", nullptr, print_instance::kForm2106, 0,
-      "Form 2106, page 2"}},
     {kForm2119, {FormId::kForm2119, nullptr, "form2119", nullptr, kNone, kCalc, "Form 2119"}},
     {kForm2210Page1,
      {FormId::kForm2210, nullptr, "form2210_page1", nullptr, kNone, kCalc, "Form 2210, page 1"}},
@@ -94,11 +89,15 @@ constexpr PrintFormRow kRowsToCome[] = {
 
 // Every form's print side: the table takes each row at the position the row names.
 constexpr std::span<const PrintFormRow> kPrintSides[] = {
-    kOrderBlankPrintRows,  kForm1040PrintRows,        kScheduleAPrintRows, kScheduleBPrintRows,
-    kScheduleCPrintRows,   kScheduleDPrintRows,       kScheduleEPrintRows, kScheduleFPrintRows,
-    kScheduleRPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows,
-    kScheduleEicPrintRows, kExceptionReportPrintRows, kForm3903PrintRows,  kSupplementalPrintRows,
-    kRowsToCome,
+    kOrderBlankPrintRows,  kForm1040PrintRows,
+    kScheduleAPrintRows,   kScheduleBPrintRows,
+    kScheduleCPrintRows,   kScheduleDPrintRows,
+    kScheduleEPrintRows,   kScheduleFPrintRows,
+    kScheduleRPrintRows,   kScheduleSEPrintRows,
+    kW2PrintRows,          kOtherIncomePrintRows,
+    kScheduleEicPrintRows, kExceptionReportPrintRows,
+    kForm3903PrintRows,    kSupplementalPrintRows,
+    kForm2106PrintRows,    kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.

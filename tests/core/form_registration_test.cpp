@@ -20,10 +20,10 @@ namespace {
 
 TEST(FormRegistration, TheFormsStillToComeAreExactlyThese) {
   const std::vector<FormId> expected = {
-      FormId::kPensions,     FormId::kSocialSecurity, FormId::kIra,      FormId::kForm2106,
-      FormId::kForm2119,     FormId::kForm2210,       FormId::kForm2441, FormId::kForm4137,
-      FormId::kForm4562,     FormId::kForm6251,       FormId::kForm8606, FormId::kForm8615,
-      FormId::kEstimatedTax, FormId::kInvoice,
+      FormId::kPensions, FormId::kSocialSecurity, FormId::kIra,      FormId::kForm2119,
+      FormId::kForm2210, FormId::kForm2441,       FormId::kForm4137, FormId::kForm4562,
+      FormId::kForm6251, FormId::kForm8606,       FormId::kForm8615, FormId::kEstimatedTax,
+      FormId::kInvoice,
   };
   EXPECT_EQ(std::vector<FormId>(std::begin(kFormsToCome), std::end(kFormsToCome)), expected);
 }
@@ -91,7 +91,8 @@ TEST(FormRegistration, EachScreenAsksTheErasePromptOfItsModuleRow) {
       {HandlerId::kScheduleR, "ERASE ALL OF SCHEDULE R"},
       {HandlerId::kForm3903, "ERASE ALL OF FORM 3903"},
       {HandlerId::kSupplemental, "ERASE THIS SCREEN"},
-      {HandlerId::kForm2106, "ERASE THIS SCREEN"},  // a form still to come
+      {HandlerId::kForm2106, "ERASE ALL OF THIS FORM 2106"},
+      {HandlerId::kForm2210, "ERASE THIS SCREEN"},  // a form still to come
       {HandlerId::kInformation, "ERASE THIS SCREEN"},
   };
   ProgramFixture f("");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/record_io.h"
+#include "forms/form2106.h"
 #include "forms/form_support.h"
 #include "pickers/instances.h"
 #include "tests/core/program_fixture.h"
@@ -35,6 +36,10 @@ struct InstanceFixture : ProgramFixture {
     }
     return 0;
   }
+  // The occupation, the first field the user types on the first screen.
+  std::string occupation() const {
+    return std::string(program.records.screen.text(f2106::kOccupation, 5));
+  }
   std::string finalText() const {
     std::string s;
     for (const Cell& c : backend.finalScreen.cells) s += static_cast<char>(c.ch);
@@ -46,7 +51,7 @@ TEST(InstanceFlowTest, PromptThenFirstExistingThenLatest) {
   TempDir dir;
   {
     // First visit: the prompt; "x" is refused, "t" chooses the taxpayer's form.
-    InstanceFixture f("\"x\" ENTER ESC \"t\" ENTER \"100\" PGDN", dir);
+    InstanceFixture f("\"x\" ENTER ESC \"t\" ENTER \"CLERK\" PGDN", dir);
     f.go();
     EXPECT_EQ(f.backend.beepCount(), 1);  // MUST BE T OR S
     EXPECT_EQ(f.program.ctx.screenIndex, k2106 + 1);
@@ -58,12 +63,12 @@ TEST(InstanceFlowTest, PromptThenFirstExistingThenLatest) {
     f.go();
     EXPECT_EQ(f.program.ctx.key[5], 'T');
     EXPECT_NE(f.finalText().find(kFirstInstanceLines[0]), std::string::npos);
-    EXPECT_EQ(f.program.records.screen.slots[1], 100);
+    EXPECT_EQ(f.occupation(), "CLERK");
   }
   {
     // F2 and "s" choose the spouse's form; after leaving and coming back (another group in
     // between resets the selector) the latest one accessed is chosen.
-    InstanceFixture f("F2 \"s\" ENTER \"7\" PGDN F10 \"s\" \"a\" ESC F10 \"r\" \"a\"", dir);
+    InstanceFixture f("F2 \"s\" ENTER \"NURSE\" PGDN F10 \"s\" \"a\" ESC F10 \"r\" \"a\"", dir);
     f.go();
     EXPECT_EQ(f.program.ctx.key[5], 'S');
     EXPECT_NE(f.finalText().find(kLatestInstanceLines[0]), std::string::npos);
@@ -76,20 +81,20 @@ TEST(InstanceFlowTest, F9BringsBackTheInstanceShownBefore) {
   struct Case {
     const char* keys;
     char selector;
-    Amount amount;
+    const char* occupation;
   };
   const Case cases[] = {
-      {"F9", 'T', 100},
-      {"F9 F9", 'S', 7},
+      {"F9", 'T', "CLERK"},
+      {"F9 F9", 'S', "NURSE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     TempDir dir;
-    InstanceFixture f(std::string("\"t\" ENTER \"100\" F2 \"s\" ENTER \"7\" ") + c.keys, dir);
+    InstanceFixture f(std::string("\"t\" ENTER \"CLERK\" F2 \"s\" ENTER \"NURSE\" ") + c.keys, dir);
     EXPECT_EQ(f.go(), 3);
     EXPECT_EQ(f.program.ctx.screenIndex, k2106);
     EXPECT_EQ(f.program.ctx.key[5], c.selector);
-    EXPECT_EQ(f.program.records.screen.slots[1], c.amount);
+    EXPECT_EQ(f.occupation(), c.occupation);
   }
 }
 

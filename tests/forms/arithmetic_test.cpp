@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 
 namespace corv {
 namespace {
@@ -29,6 +30,20 @@ TEST(MulDivRoundTest, RoundsHalvesAwayFromZero) {
   for (const MulDivCase& c : cases) {
     EXPECT_EQ(MulDivRound(c.a, c.b, c.c), c.expected) << c.a << " x " << c.b << " / " << c.c;
   }
+}
+
+// A divisor the user typed may be 0 or negative (a mileage): there is nothing to share.
+TEST(MulDivRoundTest, ADivisorOfZeroOrLessGivesZero) {
+  const MulDivCase cases[] = {
+      {10000, 6000, 0, 0},       {10000, 6000, -1, 0},
+      {-500, 1, -1000, 0},       {INT_MAX, INT_MAX, INT_MIN, 0},
+      {INT_MIN, INT_MIN, -1, 0},
+  };
+  for (const MulDivCase& c : cases) {
+    EXPECT_EQ(MulDivRound(c.a, c.b, c.c), c.expected) << c.a << " x " << c.b << " / " << c.c;
+  }
+  EXPECT_EQ(MulDivRound64(310, 21474836300, -100), 0);
+  EXPECT_EQ(MulDivRound64(310, 21474836300, INT64_MIN), 0);
 }
 
 TEST(MulDivRoundTest, DividesTheExactProductBeyond32Bits) {

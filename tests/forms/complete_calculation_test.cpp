@@ -114,28 +114,9 @@ TEST_F(CompleteCalculationTest, StatusPositionsFollowTheCalculations) {
   EXPECT_EQ(records.taxpayer.text(tpos::kCalcMark, 4), " 441");
 }
 
-TEST_F(CompleteCalculationTest, SpousesAmountsOnANonJointReturnAreReported) {
-  struct Case {
-    int slot;
-    int warning;
-  };
-  // The Schedule C and F totals are rebuilt from the businesses and farms by the calculation
-  // itself: their warnings are tested with a stored spouse's business or farm
-  // (schedule_c_test.cpp, schedule_f_test.cpp).
-  const Case cases[] = {{tslot::kExcessReimbursements + kSpouse, warning::kSpouseForm2106},
-                        {tslot::kPerformingArtists + kSpouse, warning::kSpouseForm2106},
-                        {tslot::kEmployeeExpenses + kSpouse, warning::kSpouseForm2106}};
-  for (const Case& c : cases) {
-    for (char status : {'1', '2'}) {
-      FormsFixture f;
-      f.setStatus(status);
-      f.env.T(c.slot) = 10;
-      CompleteCalculation(f.env);
-      const WarningList& w = f.env.state.warnings;
-      EXPECT_EQ(w.contains(c.warning), status == '1') << c.slot << " " << status;
-    }
-  }
-}
+// The spouse's amounts of Schedules C and F and Form 2106 on a return that is not joint
+// are rebuilt from the stored forms by the calculation itself: their warnings are tested
+// with a stored spouse's form (schedule_c_test.cpp, schedule_f_test.cpp, form2106_test.cpp).
 
 TEST(WarnTest, CollectsOnlyDuringACalculationAndOnce) {
   FormsFixture f;
