@@ -7,8 +7,10 @@
 #include <array>
 
 #include "forms/earned_income_credit.h"
+#include "forms/estimated_tax.h"
 #include "forms/form1040.h"
 #include "forms/form_module.h"
+#include "forms/invoice.h"
 #include "forms/other_income.h"
 #include "forms/schedule_a.h"
 #include "forms/schedule_b.h"
@@ -23,11 +25,11 @@
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 13> kFormModules = {
-    &kTaxpayerModule,           &kForm1040Module,  &kW2Module,        &kOtherIncomeModule,
-    &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule, &kScheduleCModule,
-    &kScheduleDModule,          &kScheduleEModule, &kScheduleFModule, &kScheduleRModule,
-    &kScheduleSEModule,
+inline constexpr std::array<const FormModule*, 15> kFormModules = {
+    &kTaxpayerModule,           &kForm1040Module,     &kW2Module,        &kOtherIncomeModule,
+    &kEarnedIncomeCreditModule, &kScheduleAModule,    &kScheduleBModule, &kScheduleCModule,
+    &kScheduleDModule,          &kScheduleEModule,    &kScheduleFModule, &kScheduleRModule,
+    &kScheduleSEModule,         &kEstimatedTaxModule, &kInvoiceModule,
 };
 
 // The module row of form among kFormModules, or null.

@@ -34,6 +34,8 @@ inline constexpr char kScheduleEPartnershipsCode[] = "E030";
 inline constexpr char kScheduleEEstatesCode[] = "E040";
 inline constexpr char kScheduleESummaryCode[] = "E050";
 inline constexpr char kScheduleSECode[] = "S010";
+inline constexpr char kEstimatedTaxCode[] = "W070";  // the 1993 estimated tax worksheet
+inline constexpr char kInvoiceCode[] = "W080";       // the client invoice
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
@@ -45,8 +47,6 @@ namespace coming_code {
 inline constexpr char kPensions[] = "W040";
 inline constexpr char kSocialSecurity[] = "W050";
 inline constexpr char kIra[] = "W060";
-inline constexpr char kEstimatedTax[] = "W070";
-inline constexpr char kInvoice[] = "W080";
 inline constexpr char kSupplemental[] = "W090";
 inline constexpr char kForm2106[] = "2106A";
 inline constexpr char kForm2119[] = "2119A";
