@@ -102,7 +102,7 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kOne, code::kForm2210, kForm2210},
     CalcStep{kPage, "", kForm1040Page2},
     CalcStep{kStorePage, ""},
-    CalcStep{kOne, code::kInvoice, kInvoice, kAlways},
+    CalcStep{kOne, kInvoiceCode, kInvoice, kAlways},
 };
 
 // Every form a step visits has its module, or is still to come.

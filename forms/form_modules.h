@@ -7,10 +7,12 @@
 #include <array>
 
 #include "forms/earned_income_credit.h"
+#include "forms/estimated_tax.h"
 #include "forms/form1040.h"
 #include "forms/form2106.h"
 #include "forms/form3903.h"
 #include "forms/form_module.h"
+#include "forms/invoice.h"
 #include "forms/other_income.h"
 #include "forms/schedule_a.h"
 #include "forms/schedule_b.h"
@@ -26,11 +28,12 @@
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 16> kFormModules = {
+inline constexpr std::array<const FormModule*, 18> kFormModules = {
     &kTaxpayerModule,           &kForm1040Module,  &kW2Module,           &kOtherIncomeModule,
     &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule,    &kScheduleCModule,
     &kScheduleDModule,          &kScheduleEModule, &kScheduleFModule,    &kScheduleRModule,
     &kScheduleSEModule,         &kForm3903Module,  &kSupplementalModule, &kForm2106Module,
+    &kEstimatedTaxModule,       &kInvoiceModule,
 };
 
 // The module row of form among kFormModules, or null.

@@ -50,8 +50,7 @@ enum class FormId : uint8_t {
 inline constexpr FormId kFormsToCome[] = {
     FormId::kPensions, FormId::kSocialSecurity, FormId::kIra,      FormId::kForm2119,
     FormId::kForm2210, FormId::kForm2441,       FormId::kForm4137, FormId::kForm4562,
-    FormId::kForm6251, FormId::kForm8606,       FormId::kForm8615, FormId::kEstimatedTax,
-    FormId::kInvoice,
+    FormId::kForm6251, FormId::kForm8606,       FormId::kForm8615,
 };
 
 constexpr bool isFormToCome(FormId form) {

@@ -37,7 +37,9 @@ inline constexpr char kScheduleSECode[] = "S010";
 inline constexpr char kForm3903Code[] = "3903A";
 // The supplemental statements, one per letter.
 inline constexpr char kSupplementalCode[] = "W090";
-inline constexpr char kForm2106Code[] = "2106A";  // one per person
+inline constexpr char kForm2106Code[] = "2106A";     // one per person
+inline constexpr char kEstimatedTaxCode[] = "W070";  // the 1993 estimated tax worksheet
+inline constexpr char kInvoiceCode[] = "W080";       // the client invoice
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
@@ -49,8 +51,6 @@ namespace coming_code {
 inline constexpr char kPensions[] = "W040";
 inline constexpr char kSocialSecurity[] = "W050";
 inline constexpr char kIra[] = "W060";
-inline constexpr char kEstimatedTax[] = "W070";
-inline constexpr char kInvoice[] = "W080";
 inline constexpr char kForm2119[] = "2119A";
 inline constexpr char kForm2210[] = "2210A";
 inline constexpr char kForm2441[] = "2441A";

@@ -4,10 +4,12 @@
 #include "forms/schedule_se.h"
 #include "model/form_id.h"
 #include "model/record_codes.h"
+#include "print/estimated_tax_print.h"
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
 #include "print/form2106_print.h"
 #include "print/form3903_print.h"
+#include "print/invoice_print.h"
 #include "print/order_blank_print.h"
 #include "print/other_income_print.h"
 #include "print/schedule_a_print.h"
@@ -80,24 +82,15 @@ constexpr PrintFormRow kRowsToCome[] = {
      {FormId::kSocialSecurity, nullptr, "social_security_worksheet", nullptr, kNone, kCalc,
       "Social security benefits"}},
     {kIra, {FormId::kIra, nullptr, "ira_worksheet", nullptr, kNone, kCalc, "IRA contributions"}},
-    {kEstimatedTax,
-     {FormId::kEstimatedTax, nullptr, "estimated_tax_worksheet", nullptr, kNone, 0,
-      "Estimated taxes for 1993"}},
-    {kClientInvoice,
-     {FormId::kInvoice, nullptr, "client_invoice", nullptr, kNone, 0, "Client invoice"}},
 };
 
 // Every form's print side: the table takes each row at the position the row names.
 constexpr std::span<const PrintFormRow> kPrintSides[] = {
-    kOrderBlankPrintRows,  kForm1040PrintRows,
-    kScheduleAPrintRows,   kScheduleBPrintRows,
-    kScheduleCPrintRows,   kScheduleDPrintRows,
-    kScheduleEPrintRows,   kScheduleFPrintRows,
-    kScheduleRPrintRows,   kScheduleSEPrintRows,
-    kW2PrintRows,          kOtherIncomePrintRows,
-    kScheduleEicPrintRows, kExceptionReportPrintRows,
-    kForm3903PrintRows,    kSupplementalPrintRows,
-    kForm2106PrintRows,    kRowsToCome,
+    kOrderBlankPrintRows,  kForm1040PrintRows,        kScheduleAPrintRows, kScheduleBPrintRows,
+    kScheduleCPrintRows,   kScheduleDPrintRows,       kScheduleEPrintRows, kScheduleFPrintRows,
+    kScheduleRPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows,
+    kScheduleEicPrintRows, kExceptionReportPrintRows, kForm3903PrintRows,  kSupplementalPrintRows,
+    kForm2106PrintRows,    kEstimatedTaxPrintRows,    kInvoicePrintRows,   kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.
