@@ -9,7 +9,9 @@
 #include "forms/earned_income_credit.h"
 #include "forms/form1040.h"
 #include "forms/form_module.h"
+#include "forms/ira.h"
 #include "forms/other_income.h"
+#include "forms/pensions.h"
 #include "forms/schedule_a.h"
 #include "forms/schedule_b.h"
 #include "forms/schedule_c.h"
@@ -18,15 +20,28 @@
 #include "forms/schedule_f.h"
 #include "forms/schedule_r.h"
 #include "forms/schedule_se.h"
+#include "forms/social_security.h"
 #include "forms/taxpayer.h"
 #include "forms/w2.h"
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 13> kFormModules = {
-    &kTaxpayerModule,           &kForm1040Module,  &kW2Module,        &kOtherIncomeModule,
-    &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule, &kScheduleCModule,
-    &kScheduleDModule,          &kScheduleEModule, &kScheduleFModule, &kScheduleRModule,
+inline constexpr std::array<const FormModule*, 16> kFormModules = {
+    &kTaxpayerModule,
+    &kForm1040Module,
+    &kW2Module,
+    &kOtherIncomeModule,
+    &kEarnedIncomeCreditModule,
+    &kPensionsModule,
+    &kSocialSecurityModule,
+    &kIraModule,
+    &kScheduleAModule,
+    &kScheduleBModule,
+    &kScheduleCModule,
+    &kScheduleDModule,
+    &kScheduleEModule,
+    &kScheduleFModule,
+    &kScheduleRModule,
     &kScheduleSEModule,
 };
 

@@ -6,8 +6,10 @@
 #include "model/record_codes.h"
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
+#include "print/ira_print.h"
 #include "print/order_blank_print.h"
 #include "print/other_income_print.h"
+#include "print/pensions_print.h"
 #include "print/schedule_a_print.h"
 #include "print/schedule_b_print.h"
 #include "print/schedule_c_print.h"
@@ -17,6 +19,7 @@
 #include "print/schedule_f_print.h"
 #include "print/schedule_r_print.h"
 #include "print/schedule_se_print.h"
+#include "print/social_security_print.h"
 #include "print/w2_print.h"
 
 namespace corv {
@@ -77,13 +80,6 @@ constexpr PrintFormRow kRowsToCome[] = {
      {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
       "Form 8606"}},
     {kForm8615, {FormId::kForm8615, nullptr, "form8615", nullptr, kNone, kCalc, "Form 8615"}},
-    {kPensions,
-     {FormId::kPensions, nullptr, "pensions_worksheet", nullptr, kNone, 0,
-      "Taxable part of pensions"}},
-    {kSocialSecurity,
-     {FormId::kSocialSecurity, nullptr, "social_security_worksheet", nullptr, kNone, kCalc,
-      "Social security benefits"}},
-    {kIra, {FormId::kIra, nullptr, "ira_worksheet", nullptr, kNone, kCalc, "IRA contributions"}},
     {kSupplemental,
      {FormId::kSupplemental, nullptr, "supplemental_schedule", nullptr,
       print_instance::kSupplemental, 0, "Supplemental schedule"}},
@@ -96,10 +92,24 @@ constexpr PrintFormRow kRowsToCome[] = {
 
 // Every form's print side: the table takes each row at the position the row names.
 constexpr std::span<const PrintFormRow> kPrintSides[] = {
-    kOrderBlankPrintRows,  kForm1040PrintRows,        kScheduleAPrintRows, kScheduleBPrintRows,
-    kScheduleCPrintRows,   kScheduleDPrintRows,       kScheduleEPrintRows, kScheduleFPrintRows,
-    kScheduleRPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows,
-    kScheduleEicPrintRows, kExceptionReportPrintRows, kRowsToCome,
+    kOrderBlankPrintRows,
+    kForm1040PrintRows,
+    kScheduleAPrintRows,
+    kScheduleBPrintRows,
+    kScheduleCPrintRows,
+    kScheduleDPrintRows,
+    kScheduleEPrintRows,
+    kScheduleFPrintRows,
+    kScheduleRPrintRows,
+    kScheduleSEPrintRows,
+    kW2PrintRows,
+    kOtherIncomePrintRows,
+    kScheduleEicPrintRows,
+    kPensionsPrintRows,
+    kSocialSecurityPrintRows,
+    kIraPrintRows,
+    kExceptionReportPrintRows,
+    kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.
