@@ -45,6 +45,8 @@ struct Worksheet {
   Amount upper;
 
   Amount& s(int n, int column = 0) { return f.slots[n + column * kSpouseColumn]; }
+  // What the person chooses not to deduct; a negative entry chooses nothing.
+  Amount notDeducted(int column) { return NonNegative(s(kNotDeducted, column)); }
 
   void limits(int i) {
     s(kContributions, i) =
@@ -90,7 +92,7 @@ struct Worksheet {
     s(kW2Contributions, i) = s(kContributions, i);
     s(kW2Smallest, i) =
         MinAmount(MinAmount(s(kW2ReducedLimit, i), s(kW2Compensation, i)), s(kW2Contributions, i));
-    s(kW2Deduction, i) = NonNegative(Diff(s(kW2Smallest, i), s(kNotDeducted, i)));
+    s(kW2Deduction, i) = NonNegative(Diff(s(kW2Smallest, i), notDeducted(i)));
     s(kW2Nondeductible, i) =
         Diff(MinAmount(s(kW2Compensation, i), s(kW2Contributions, i)), s(kW2Deduction, i));
     post(i, s(kW2Smallest, i), s(kW2Deduction, i), s(kW2Nondeductible, i));
@@ -107,7 +109,7 @@ struct Worksheet {
     s(kW2sLimitLeft) = NonNegative(Diff(s(kW2sReducedLimit), s(kW2Deduction)));
     s(kW2sSmaller) = MinAmount(s(kW2sSpouseContributions), s(kW2sLimitLeft));
     s(kW2sMaximum) = MinAmount(MinAmount(s(kW2ReducedLimit), s(kW2Compensation)), s(kW2sSmaller));
-    s(kW2sDeduction) = NonNegative(Diff(s(kW2sMaximum), s(kNotDeducted, sp)));
+    s(kW2sDeduction) = NonNegative(Diff(s(kW2sMaximum), notDeducted(sp)));
     s(kW2sNondeductible) = NonNegative(Diff(s(kW2sSpouseContributions), s(kW2sDeduction)));
     post(sp, s(kW2sMaximum), s(kW2sDeduction), s(kW2sNondeductible));
   }
@@ -116,7 +118,7 @@ struct Worksheet {
     s(kW1Contributions, i) = s(kContributions, i);
     s(kW1Compensation, i) = s(kCompensation, i);
     s(kW1Smaller, i) = MinAmount(s(kW1Contributions, i), s(kW1Compensation, i));
-    s(kW1Deduction, i) = NonNegative(Diff(s(kW1Smaller, i), s(kNotDeducted, i)));
+    s(kW1Deduction, i) = NonNegative(Diff(s(kW1Smaller, i), notDeducted(i)));
     post(i, s(kW1Smaller, i), s(kW1Deduction, i),
          NonNegative(Diff(s(kW1Smaller, i), s(kW1Deduction, i))));
   }
@@ -128,7 +130,7 @@ struct Worksheet {
     s(kW1SpousalLeft) = Diff(s(kW1SpousalLimit), s(kW1Smaller));
     s(kW1SpouseContributions) = s(kContributions, sp);
     s(kW1SpouseSmaller) = MinAmount(s(kW1SpousalLeft), s(kContributions, sp));
-    s(kW1SpouseDeduction) = NonNegative(Diff(s(kW1SpouseSmaller), s(kNotDeducted, sp)));
+    s(kW1SpouseDeduction) = NonNegative(Diff(s(kW1SpouseSmaller), notDeducted(sp)));
     post(sp, s(kW1SpouseSmaller), s(kW1SpouseDeduction),
          NonNegative(Diff(s(kW1SpouseSmaller), s(kW1SpouseDeduction))));
   }

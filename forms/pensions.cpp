@@ -33,8 +33,9 @@ void computeColumn(FormRecord& f, int c) {
   if (f.at(kBefore1987 + c) == kYes) {
     s(kTaxFree) = s(kRecovered);
   } else {
-    // The cost already recovered can leave nothing, never less.
-    s(kCostLeft) = NonNegative(Diff(s(kCost), s(kEarlierTaxFree)));
+    // The cost already recovered can leave nothing, never less, and a negative entry
+    // recovers nothing.
+    s(kCostLeft) = NonNegative(Diff(s(kCost), NonNegative(s(kEarlierTaxFree))));
     s(kTaxFree) = MinAmount(s(kRecovered), s(kCostLeft));
   }
   s(kTaxable) = NonNegative(Diff(s(kReceived), s(kTaxFree)));
