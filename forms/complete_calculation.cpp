@@ -24,6 +24,7 @@ enum class CalcOp : uint8_t {
   kStorePage,           // the page written
   kClearTips,           // the tips Form 4137 adds to wages start from 0 (with its handler)
   kSpouseW2Warning,     // the W-2s met a spouse's W-2 on a return that is not joint
+  kBenefitsBeforeIra,   // the social security worksheet without the IRA deduction, not written
 };
 
 // When a visited record is written although it did not change.
@@ -78,13 +79,18 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kOne, kScheduleDShortTermCode, kScheduleDShortTerm},
     CalcStep{kOne, kScheduleDLongTermCode, kScheduleDLongTerm},
     CalcStep{kOne, kScheduleDSummaryCode, kScheduleDSummary},
-    CalcStep{kOne, code::kPensions, kPensions, kAnySlot, tslot::kIraDistributions, 4},
+    CalcStep{kOne, kPensionsCode, kPensions, kAnySlot, tslot::kIraDistributions, 4},
     CalcStep{kPage, "", kForm1040Page1},
-    CalcStep{kOne, code::kSocialSecurity, kSocialSecurity},
+    // The IRA deduction needs the total income with the benefits taxed as if there were no
+    // deduction, and the benefits are taxed again once it is known: one calculation is
+    // then final.
+    CalcStep{kBenefitsBeforeIra, kSocialSecurityCode, kSocialSecurity},
     CalcStep{kPage, "", kForm1040Page1},
-    CalcStep{kOne, code::kIra, kIra},
+    CalcStep{kOne, kIraCode, kIra},
     CalcStep{kPerson, code::kForm8606, kForm8606, kPersonSlot, tslot::kNondeductibleIra, 1,
              warning::kSpouseForm8606},
+    CalcStep{kPage, "", kForm1040Page1},
+    CalcStep{kOne, kSocialSecurityCode, kSocialSecurity},
     CalcStep{kPage, "", kForm1040Page1},
     CalcStep{kStorePage, ""},
     CalcStep{kLoadPage, kBackPageCode},
@@ -244,6 +250,10 @@ void runStep(Run& run, const CalcStep& s, FormHandler handler) {
       break;
     case kSpouseW2Warning:
       if (env.state.spouseW2OnNonJoint) Warn(env, s.warning);
+      break;
+    case kBenefitsBeforeIra:
+      CalcLoad(env, env.records.screen, s.key);
+      ComputeSocialSecurity(env, env.records.screen, IraDeduction::kLeftOut);
       break;
   }
 }

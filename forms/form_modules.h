@@ -13,7 +13,9 @@
 #include "forms/form3903.h"
 #include "forms/form_module.h"
 #include "forms/invoice.h"
+#include "forms/ira.h"
 #include "forms/other_income.h"
+#include "forms/pensions.h"
 #include "forms/schedule_a.h"
 #include "forms/schedule_b.h"
 #include "forms/schedule_c.h"
@@ -22,18 +24,21 @@
 #include "forms/schedule_f.h"
 #include "forms/schedule_r.h"
 #include "forms/schedule_se.h"
+#include "forms/social_security.h"
 #include "forms/supplemental.h"
 #include "forms/taxpayer.h"
 #include "forms/w2.h"
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 18> kFormModules = {
-    &kTaxpayerModule,           &kForm1040Module,  &kW2Module,           &kOtherIncomeModule,
-    &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule,    &kScheduleCModule,
-    &kScheduleDModule,          &kScheduleEModule, &kScheduleFModule,    &kScheduleRModule,
-    &kScheduleSEModule,         &kForm3903Module,  &kSupplementalModule, &kForm2106Module,
-    &kEstimatedTaxModule,       &kInvoiceModule,
+inline constexpr std::array<const FormModule*, 21> kFormModules = {
+    &kTaxpayerModule,    &kForm1040Module,           &kW2Module,
+    &kOtherIncomeModule, &kEarnedIncomeCreditModule, &kScheduleAModule,
+    &kScheduleBModule,   &kScheduleCModule,          &kScheduleDModule,
+    &kScheduleEModule,   &kScheduleFModule,          &kScheduleRModule,
+    &kScheduleSEModule,  &kForm3903Module,           &kSupplementalModule,
+    &kForm2106Module,    &kEstimatedTaxModule,       &kInvoiceModule,
+    &kPensionsModule,    &kSocialSecurityModule,     &kIraModule,
 };
 
 // The module row of form among kFormModules, or null.

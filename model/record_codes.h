@@ -16,6 +16,9 @@ inline constexpr char kW2Code[] = "W010";
 inline constexpr char kW2TotalsCode[] = "W012";
 inline constexpr char kOtherIncomeCode[] = "W020";
 inline constexpr char kEicCode[] = "W030";
+inline constexpr char kPensionsCode[] = "W040";
+inline constexpr char kSocialSecurityCode[] = "W050";
+inline constexpr char kIraCode[] = "W060";
 inline constexpr char kFrontPageCode[] = "1040A";  // Form 1040 page 1
 inline constexpr char kBackPageCode[] = "1040B";   // Form 1040 page 2
 inline constexpr char kScheduleACode[] = "A010";
@@ -48,9 +51,6 @@ inline constexpr std::string_view kOrderBlankCode = "O010";
 // The records of the forms to come, which the catalogue, the calculation order and the
 // print instances name already; each form's header takes them up with its module.
 namespace coming_code {
-inline constexpr char kPensions[] = "W040";
-inline constexpr char kSocialSecurity[] = "W050";
-inline constexpr char kIra[] = "W060";
 inline constexpr char kForm2119[] = "2119A";
 inline constexpr char kForm2210[] = "2210A";
 inline constexpr char kForm2441[] = "2441A";

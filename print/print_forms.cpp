@@ -10,8 +10,10 @@
 #include "print/form2106_print.h"
 #include "print/form3903_print.h"
 #include "print/invoice_print.h"
+#include "print/ira_print.h"
 #include "print/order_blank_print.h"
 #include "print/other_income_print.h"
+#include "print/pensions_print.h"
 #include "print/schedule_a_print.h"
 #include "print/schedule_b_print.h"
 #include "print/schedule_c_print.h"
@@ -21,6 +23,7 @@
 #include "print/schedule_f_print.h"
 #include "print/schedule_r_print.h"
 #include "print/schedule_se_print.h"
+#include "print/social_security_print.h"
 #include "print/supplemental_print.h"
 #include "print/w2_print.h"
 
@@ -75,22 +78,33 @@ constexpr PrintFormRow kRowsToCome[] = {
      {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
       "Form 8606"}},
     {kForm8615, {FormId::kForm8615, nullptr, "form8615", nullptr, kNone, kCalc, "Form 8615"}},
-    {kPensions,
-     {FormId::kPensions, nullptr, "pensions_worksheet", nullptr, kNone, 0,
-      "Taxable part of pensions"}},
-    {kSocialSecurity,
-     {FormId::kSocialSecurity, nullptr, "social_security_worksheet", nullptr, kNone, kCalc,
-      "Social security benefits"}},
-    {kIra, {FormId::kIra, nullptr, "ira_worksheet", nullptr, kNone, kCalc, "IRA contributions"}},
 };
 
 // Every form's print side: the table takes each row at the position the row names.
 constexpr std::span<const PrintFormRow> kPrintSides[] = {
-    kOrderBlankPrintRows,  kForm1040PrintRows,        kScheduleAPrintRows, kScheduleBPrintRows,
-    kScheduleCPrintRows,   kScheduleDPrintRows,       kScheduleEPrintRows, kScheduleFPrintRows,
-    kScheduleRPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows,
-    kScheduleEicPrintRows, kExceptionReportPrintRows, kForm3903PrintRows,  kSupplementalPrintRows,
-    kForm2106PrintRows,    kEstimatedTaxPrintRows,    kInvoicePrintRows,   kRowsToCome,
+    kOrderBlankPrintRows,
+    kForm1040PrintRows,
+    kScheduleAPrintRows,
+    kScheduleBPrintRows,
+    kScheduleCPrintRows,
+    kScheduleDPrintRows,
+    kScheduleEPrintRows,
+    kScheduleFPrintRows,
+    kScheduleRPrintRows,
+    kScheduleSEPrintRows,
+    kW2PrintRows,
+    kOtherIncomePrintRows,
+    kScheduleEicPrintRows,
+    kExceptionReportPrintRows,
+    kForm3903PrintRows,
+    kSupplementalPrintRows,
+    kForm2106PrintRows,
+    kEstimatedTaxPrintRows,
+    kInvoicePrintRows,
+    kPensionsPrintRows,
+    kSocialSecurityPrintRows,
+    kIraPrintRows,
+    kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.

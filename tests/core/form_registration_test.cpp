@@ -20,9 +20,8 @@ namespace {
 
 TEST(FormRegistration, TheFormsStillToComeAreExactlyThese) {
   const std::vector<FormId> expected = {
-      FormId::kPensions, FormId::kSocialSecurity, FormId::kIra,      FormId::kForm2119,
-      FormId::kForm2210, FormId::kForm2441,       FormId::kForm4137, FormId::kForm4562,
-      FormId::kForm6251, FormId::kForm8606,       FormId::kForm8615,
+      FormId::kForm2119, FormId::kForm2210, FormId::kForm2441, FormId::kForm4137,
+      FormId::kForm4562, FormId::kForm6251, FormId::kForm8606, FormId::kForm8615,
   };
   EXPECT_EQ(std::vector<FormId>(std::begin(kFormsToCome), std::end(kFormsToCome)), expected);
 }
