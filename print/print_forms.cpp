@@ -6,6 +6,7 @@
 #include "model/record_codes.h"
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
+#include "print/form8615_print.h"
 #include "print/order_blank_print.h"
 #include "print/other_income_print.h"
 #include "print/schedule_a_print.h"
@@ -76,7 +77,6 @@ constexpr PrintFormRow kRowsToCome[] = {
     {kForm8606,
      {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
       "Form 8606"}},
-    {kForm8615, {FormId::kForm8615, nullptr, "form8615", nullptr, kNone, kCalc, "Form 8615"}},
     {kPensions,
      {FormId::kPensions, nullptr, "pensions_worksheet", nullptr, kNone, 0,
       "Taxable part of pensions"}},
@@ -99,7 +99,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kOrderBlankPrintRows,  kForm1040PrintRows,        kScheduleAPrintRows, kScheduleBPrintRows,
     kScheduleCPrintRows,   kScheduleDPrintRows,       kScheduleEPrintRows, kScheduleFPrintRows,
     kScheduleRPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows,
-    kScheduleEicPrintRows, kExceptionReportPrintRows, kRowsToCome,
+    kScheduleEicPrintRows, kExceptionReportPrintRows, kForm8615PrintRows,  kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.

@@ -23,7 +23,7 @@ TEST(FormRegistration, TheFormsStillToComeAreExactlyThese) {
       FormId::kPensions, FormId::kSocialSecurity, FormId::kIra,          FormId::kForm2106,
       FormId::kForm2119, FormId::kForm2210,       FormId::kForm2441,     FormId::kForm3903,
       FormId::kForm4137, FormId::kForm4562,       FormId::kForm6251,     FormId::kForm8606,
-      FormId::kForm8615, FormId::kSupplemental,   FormId::kEstimatedTax, FormId::kInvoice,
+      FormId::kSupplemental,   FormId::kEstimatedTax, FormId::kInvoice,
   };
   EXPECT_EQ(std::vector<FormId>(std::begin(kFormsToCome), std::end(kFormsToCome)), expected);
 }
