@@ -92,7 +92,8 @@ void childsTax(FormEnv& env, FormRecord& f) {
   s[kParentTotal] = Saturate(int64_t{s[kOtherChildren]} + s[kSmaller] + s[kParentTaxable]);
   s[kParentTotalTax] = CapitalGainTax(s[kParentTotal], s[kParentStatus], s[kParentShortTerm],
                                       s[kParentLongTerm], s[kParentGainUsed]);
-  s[kParentExtraTax] = NonNegative(Saturate(int64_t{s[kParentTotalTax]} - s[kParentTax]));
+  // A tax is never negative: a negative line 10 would take more than line 9.
+  s[kParentExtraTax] = NonNegative(Diff(s[kParentTotalTax], NonNegative(s[kParentTax])));
   if (s[kOtherChildren] != 0) {
     const int64_t children = int64_t{s[kOtherChildren]} + s[kSmaller];
     s[kChildrenTotal] = Saturate(children);

@@ -202,7 +202,7 @@ TEST_F(Form8615Test, LineTwelveADividesOnlyWhenPositive) {
 }
 
 // Nine-digit entries add up past 32 bits: the sums stop at the largest amount instead of
-// turning negative, and a negative parent's income counts as 0.
+// turning negative, and a negative parent's income or tax counts as 0.
 TEST_F(Form8615Test, LargeEntriesDoNotWrapAround) {
   env.T(tslot::kTotalIncome) = 2000000000;
   env.T(tslot::kLine35LessLine36) = 500000000;
@@ -216,7 +216,7 @@ TEST_F(Form8615Test, LargeEntriesDoNotWrapAround) {
   EXPECT_EQ(F(kSmaller), 500000000);
   EXPECT_EQ(F(kParentTotal), INT32_MAX);
   EXPECT_EQ(F(kParentTotalTax), TaxFromTable(INT32_MAX, status::kSingle));
-  EXPECT_GT(F(kParentExtraTax), F(kParentTotalTax));
+  EXPECT_EQ(F(kParentExtraTax), F(kParentTotalTax));  // a negative line 10 counts as 0
   EXPECT_EQ(F(kChildrenTotal), 1499999999);
   EXPECT_EQ(F(kChildShare), 33);
   EXPECT_GT(F(kTax), 0);
