@@ -98,7 +98,7 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kOne, kScheduleACode, kScheduleA},
     CalcStep{kPage, "", kForm1040Page2},
     CalcStep{kOne, kScheduleDSummaryCode, kScheduleDSummary},
-    CalcStep{kOne, code::kForm8615, kForm8615},
+    CalcStep{kOne, kForm8615Code, kForm8615},
     CalcStep{kPage, "", kForm1040Page2},
     CalcStep{kOne, code::kForm6251, kForm6251},
     CalcStep{kOne, code::kForm2441, kForm2441},

@@ -11,6 +11,7 @@
 #include "forms/form1040.h"
 #include "forms/form2106.h"
 #include "forms/form3903.h"
+#include "forms/form8615.h"
 #include "forms/form_module.h"
 #include "forms/invoice.h"
 #include "forms/ira.h"
@@ -31,7 +32,7 @@
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 21> kFormModules = {
+inline constexpr std::array<const FormModule*, 22> kFormModules = {
     &kTaxpayerModule,    &kForm1040Module,           &kW2Module,
     &kOtherIncomeModule, &kEarnedIncomeCreditModule, &kScheduleAModule,
     &kScheduleBModule,   &kScheduleCModule,          &kScheduleDModule,
@@ -39,6 +40,7 @@ inline constexpr std::array<const FormModule*, 21> kFormModules = {
     &kScheduleSEModule,  &kForm3903Module,           &kSupplementalModule,
     &kForm2106Module,    &kEstimatedTaxModule,       &kInvoiceModule,
     &kPensionsModule,    &kSocialSecurityModule,     &kIraModule,
+    &kForm8615Module,
 };
 
 // The module row of form among kFormModules, or null.

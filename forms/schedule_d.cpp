@@ -1,6 +1,8 @@
 #include "forms/schedule_d.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "forms/arithmetic.h"
 #include "forms/form_support.h"
@@ -138,6 +140,21 @@ constexpr FormScreenParts kLongTermScreen = {.compute = &longTermCompute};
 constexpr FormScreenParts kSummaryScreen = {.compute = &summaryCompute};
 
 }  // namespace
+
+Amount CapitalGainTax(Amount income, int status, Amount shortTermNet, Amount longTermNet,
+                      Amount& gainUsed) {
+  gainUsed = 0;
+  if (status < status::kSingle || status > status::kCount) return 0;
+  const int si = status - 1;
+  const int64_t net = int64_t{shortTermNet} + longTermNet;
+  if (longTermNet <= 0 || net <= 0 || income <= kPartIVThresholds[si]) {
+    return TaxFromTable(income, status);
+  }
+  gainUsed = static_cast<Amount>(std::min<int64_t>(longTermNet, net));
+  // income is above the threshold and the gain positive: the difference fits.
+  const Amount greater = MaxAmount(income - gainUsed, kLine24Amounts[si]);
+  return Sum(TaxFromTable(greater, status), PermilleOf(kMaxCapitalGainsRate, income - greater));
+}
 
 void SumTransactions(FormEnv& env, FormRecord& f, int kind) {
   Amount* s = f.slots.data();

@@ -108,6 +108,18 @@ inline constexpr FormModule kScheduleDModule = {
                  {HandlerId::kScheduleDSummary, &scheduleDSummaryHandler, kEraseSummaryPrompt}}},
 };
 
+// The tax on income for filing status 1-5 with the net capital gain taxed at no more than
+// the 28% maximum rate, figured as Part IV figures it: the regular tax when the gain
+// (the smaller of the long-term gain and the net of both) is not positive or the income
+// is not above Part IV's threshold of the status; otherwise the tax on the greater of the
+// income less that gain and line 24's amount of the status, plus 28% of the rest. From
+// line 24's amount up to the threshold the regular rate is 28% and above it more, so the
+// result is never more than the regular tax but for the few dollars the tax table's
+// brackets round by. gainUsed receives the gain taxed at 28% (line 22), 0 when the
+// regular tax applies. A status outside 1-5 gives 0.
+Amount CapitalGainTax(Amount income, int status, Amount shortTermNet, Amount longTermNet,
+                      Amount& gainUsed);
+
 // Lines 1-8 (kind 0, short-term) or 9-18 (kind 1, long-term) of f: the
 // row results, the column totals and the net gain or loss in slot kNet.
 void SumTransactions(FormEnv& env, FormRecord& f, int kind);

@@ -49,7 +49,7 @@ enum class FormId : uint8_t {
 // leaves this list in the change that adds its module, and only then.
 inline constexpr FormId kFormsToCome[] = {
     FormId::kForm2119, FormId::kForm2210, FormId::kForm2441, FormId::kForm4137,
-    FormId::kForm4562, FormId::kForm6251, FormId::kForm8606, FormId::kForm8615,
+    FormId::kForm4562, FormId::kForm6251, FormId::kForm8606,
 };
 
 constexpr bool isFormToCome(FormId form) {

@@ -43,6 +43,7 @@ inline constexpr char kSupplementalCode[] = "W090";
 inline constexpr char kForm2106Code[] = "2106A";     // one per person
 inline constexpr char kEstimatedTaxCode[] = "W070";  // the 1993 estimated tax worksheet
 inline constexpr char kInvoiceCode[] = "W080";       // the client invoice
+inline constexpr char kForm8615Code[] = "8615A";
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
@@ -60,7 +61,6 @@ inline constexpr char kForm4562Second[] = "4562B";
 inline constexpr char kForm4562Third[] = "4562C";
 inline constexpr char kForm6251[] = "6251A";
 inline constexpr char kForm8606[] = "8606A";
-inline constexpr char kForm8615[] = "8615A";
 }  // namespace coming_code
 
 // The codes the catalogue rows of the screens without a form record carry: the

@@ -9,6 +9,7 @@
 #include "print/form1040_print.h"
 #include "print/form2106_print.h"
 #include "print/form3903_print.h"
+#include "print/form8615_print.h"
 #include "print/invoice_print.h"
 #include "print/ira_print.h"
 #include "print/order_blank_print.h"
@@ -77,7 +78,6 @@ constexpr PrintFormRow kRowsToCome[] = {
     {kForm8606,
      {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
       "Form 8606"}},
-    {kForm8615, {FormId::kForm8615, nullptr, "form8615", nullptr, kNone, kCalc, "Form 8615"}},
 };
 
 // Every form's print side: the table takes each row at the position the row names.
@@ -104,6 +104,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kPensionsPrintRows,
     kSocialSecurityPrintRows,
     kIraPrintRows,
+    kForm8615PrintRows,
     kRowsToCome,
 };
 

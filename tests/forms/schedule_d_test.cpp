@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "forms/arithmetic.h"
 #include "forms/complete_calculation.h"
+#include "forms/tax_table.h"
 #include "forms_fixture.h"
 
 namespace corv {
@@ -214,6 +217,66 @@ TEST_F(ScheduleDTest, PageTwoTotalsBartering) {
   for (FormHandler h :
        {&scheduleDShortTermHandler, &scheduleDLongTermHandler, &scheduleDSummaryHandler}) {
     EXPECT_EQ(h(env, *env.ctx.record, ev::kEnter), Answer::kYes);
+  }
+}
+
+// The tax with the 28% maximum rate that Form 8615 figures for the parent and the child:
+// Part IV's 1992 thresholds and line 24 amounts, the gain as the smaller of the long-term
+// gain and the net of both.
+TEST(CapitalGainTaxTest, TaxesTheNetCapitalGainAtTwentyEightPercent) {
+  struct Case {
+    const char* what;
+    Amount income;
+    int status;
+    Amount shortTerm, longTerm;
+    Amount tax, gainUsed;
+  };
+  const Amount regular50000 = TaxFromTable(50000, status::kSingle);
+  ASSERT_EQ(regular50000, 11219);
+  const Case cases[] = {
+      // 1991's 49,300 and 20,350 would have made this 11,358, more than the regular tax.
+      {"single at 50,000 is below the threshold", 50000, 1, 0, 40000, 11219, 0},
+      {"single at the threshold", 51900, 1, 0, 10000, TaxFromTable(51900, 1), 0},
+      {"single 60,000 with a gain of 10,000", 60000, 1, 0, 10000, 11219 + 2800, 10000},
+      {"the floor of 21,450 keeps the rest at 28%", 60000, 1, 0, 50000,
+       TaxFromTable(21450, 1) + 10794, 50000},
+      {"a short-term loss lowers the gain", 60000, 1, -4000, 10000, TaxFromTable(54000, 1) + 1680,
+       6000},
+      {"a short-term gain does not raise it", 60000, 1, 4000, 10000, 11219 + 2800, 10000},
+      {"no long-term gain", 60000, 1, 10000, 0, TaxFromTable(60000, 1), 0},
+      {"a net loss", 60000, 1, -12000, 10000, TaxFromTable(60000, 1), 0},
+      {"joint above 86,500", 100000, 2, 0, 20000, TaxFromTable(80000, 2) + 5600, 20000},
+      {"joint at 86,500", 86500, 2, 0, 20000, TaxFromTable(86500, 2), 0},
+      {"separate above 43,250", 50000, 3, 0, 40000, TaxFromTable(17900, 3) + 8988, 40000},
+      {"head of household above 74,150", 80000, 4, 0, 60000, TaxFromTable(28750, 4) + 14350, 60000},
+      {"widow(er) as joint", 100000, 5, 0, 20000, TaxFromTable(80000, 5) + 5600, 20000},
+      {"no filing status", 100000, 0, 0, 20000, 0, 0},
+      {"a status out of range", 100000, 6, 0, 20000, 0, 0},
+      {"gains at the ends of 32 bits", 100000, 1, INT32_MAX, INT32_MAX,
+       TaxFromTable(21450, 1) + PermilleOf(280, 100000 - 21450), INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Amount used = -1;
+    EXPECT_EQ(CapitalGainTax(c.income, c.status, c.shortTerm, c.longTerm, used), c.tax);
+    EXPECT_EQ(used, c.gainUsed);
+  }
+}
+
+// The maximum rate never raises the tax beyond the few dollars the table's $50 brackets
+// round by (28% of half a bracket): a floor below the 28% bracket would tax 15% income at
+// 28%, well beyond that.
+TEST(CapitalGainTaxTest, NeverRaisesTheRegularTax) {
+  constexpr Amount kTableRounding = 8;
+  for (int status = status::kSingle; status <= status::kCount; ++status) {
+    for (Amount income = 0; income <= 200000; income += 175) {
+      for (Amount gain : {100, 5000, 30000, 80000, 250000}) {
+        Amount used = 0;
+        Amount tax = CapitalGainTax(income, status, 0, gain, used);
+        ASSERT_LE(tax, TaxFromTable(income, status) + kTableRounding)
+            << "status " << status << " income " << income << " gain " << gain;
+      }
+    }
   }
 }
 
