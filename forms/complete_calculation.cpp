@@ -69,7 +69,7 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kOne, code::kForm2441, kForm2441},
     CalcStep{kOne, kScheduleBDividendsCode, kScheduleB2},
     CalcStep{kOne, kScheduleBPartIIICode, kScheduleB3},
-    CalcStep{kOneIfStatusChanged, code::kForm2119, kForm2119},
+    CalcStep{kOneIfStatusChanged, kForm2119Code, kForm2119},
     CalcStep{kOne, kScheduleDShortTermCode, kScheduleDShortTerm},
     CalcStep{kOne, kScheduleDLongTermCode, kScheduleDLongTerm},
     CalcStep{kOne, kScheduleDSummaryCode, kScheduleDSummary},

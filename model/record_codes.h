@@ -34,6 +34,7 @@ inline constexpr char kScheduleEPartnershipsCode[] = "E030";
 inline constexpr char kScheduleEEstatesCode[] = "E040";
 inline constexpr char kScheduleESummaryCode[] = "E050";
 inline constexpr char kScheduleSECode[] = "S010";
+inline constexpr char kForm2119Code[] = "2119A";
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
@@ -49,7 +50,6 @@ inline constexpr char kEstimatedTax[] = "W070";
 inline constexpr char kInvoice[] = "W080";
 inline constexpr char kSupplemental[] = "W090";
 inline constexpr char kForm2106[] = "2106A";
-inline constexpr char kForm2119[] = "2119A";
 inline constexpr char kForm2210[] = "2210A";
 inline constexpr char kForm2441[] = "2441A";
 inline constexpr char kForm3903[] = "3903A";

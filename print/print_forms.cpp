@@ -6,6 +6,7 @@
 #include "model/record_codes.h"
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
+#include "print/form2119_print.h"
 #include "print/order_blank_print.h"
 #include "print/other_income_print.h"
 #include "print/schedule_a_print.h"
@@ -53,7 +54,6 @@ constexpr PrintFormRow kRowsToCome[] = {
     {kForm2106Page2,
      {FormId::kForm2106, nullptr, "form2106_page2", nullptr, print_instance::kForm2106, 0,
       "Form 2106, page 2"}},
-    {kForm2119, {FormId::kForm2119, nullptr, "form2119", nullptr, kNone, kCalc, "Form 2119"}},
     {kForm2210Page1,
      {FormId::kForm2210, nullptr, "form2210_page1", nullptr, kNone, kCalc, "Form 2210, page 1"}},
     {kForm2210Page2,
@@ -96,10 +96,10 @@ constexpr PrintFormRow kRowsToCome[] = {
 
 // Every form's print side: the table takes each row at the position the row names.
 constexpr std::span<const PrintFormRow> kPrintSides[] = {
-    kOrderBlankPrintRows,  kForm1040PrintRows,        kScheduleAPrintRows, kScheduleBPrintRows,
-    kScheduleCPrintRows,   kScheduleDPrintRows,       kScheduleEPrintRows, kScheduleFPrintRows,
-    kScheduleRPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows,
-    kScheduleEicPrintRows, kExceptionReportPrintRows, kRowsToCome,
+    kOrderBlankPrintRows,  kForm1040PrintRows,    kScheduleAPrintRows,       kScheduleBPrintRows,
+    kScheduleCPrintRows,   kScheduleDPrintRows,   kScheduleEPrintRows,       kScheduleFPrintRows,
+    kScheduleRPrintRows,   kScheduleSEPrintRows,  kForm2119PrintRows,        kW2PrintRows,
+    kOtherIncomePrintRows, kScheduleEicPrintRows, kExceptionReportPrintRows, kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.
