@@ -49,6 +49,7 @@ void ComputeForm2119(FormEnv& env, FormRecord& f) {
   env.T(tslot::kForm2119ShortTerm) = 0;
   env.T(tslot::kForm2119LongTerm) = 0;
   for (int n : kClearedLines) s[n] = 0;
+  f.at(kComputedStatus) = static_cast<char>('1' + env.state.filing.index);
 
   s[kAmountRealized] = Diff(s[kSellingPrice], s[kExpenseOfSale]);
   s[kGain] = NonNegative(Diff(s[kAmountRealized], s[kBasis]));

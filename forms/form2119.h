@@ -5,9 +5,11 @@
 // 10 (long-term); an installment sale goes to Form 6252 instead and posts nothing.
 //
 // Every compute recomputes the whole form from its entries and the filing status, and
-// clears both carry slots first, so an erased form leaves Schedule D at once. The complete
-// calculation visits the form only when the filing status changed since its last run: the
-// status is the only figure from outside the form that it reads (the exclusion limit).
+// clears both carry slots first, so an erased form leaves Schedule D at once. The filing
+// status is the only figure from outside the form that it reads (the exclusion limit), so
+// the complete calculation visits the form only when the status changed since its last run,
+// or when the form was last computed under another status than the return's (the status
+// was changed, the form's screens visited, and the status changed back).
 #pragma once
 
 #include "forms/form_env.h"
@@ -47,6 +49,9 @@ inline constexpr int kElectExclusion = 8;                                // 9c
 inline constexpr int kYouOwned = 9, kSpouseOwned = 10, kBothOwned = 11;  // 9d, Y in one
 inline constexpr int kInstallmentSale = 14;  // reported on Form 6252 instead
 inline constexpr int kShortTerm = 15;        // owned one year or less
+// The filing status digit ('1'-'5') the last compute used: the complete calculation
+// recomputes a form computed under another status than the return's.
+inline constexpr int kComputedStatus = 16;
 
 inline constexpr int kDateSold = 21, kDateWidth = 8;                     // 1a
 inline constexpr int kDateMoved = 29;                                    // 13a

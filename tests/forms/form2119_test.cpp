@@ -360,6 +360,28 @@ TEST_F(Form2119CalculationTest, AChangedFilingStatusRecomputesTheExclusion) {
   EXPECT_EQ(storedSlot(kFrontPageCode, f1040a::kCapitalGain), 110000);
 }
 
+// The status changed, the form computed on its screen under it, and the status changed
+// back before the next calculation: that calculation finds the status it started from,
+// and still recomputes the form the separate limit was applied to.
+TEST_F(Form2119CalculationTest, AStatusChangedAndBackRecomputesAFormComputedInBetween) {
+  CompleteCalculation(env);
+  ASSERT_EQ(storedSlot(kFrontPageCode, f1040a::kCapitalGain), 50000);
+
+  changeStatus('3');
+  store.getRec(records.screen, kForm2119Code);
+  ctx.record = &records.screen;
+  form2119Handler(env, records.screen, ev::kRecompute);
+  records.screen.modified = true;
+  store.putRec(records.screen, 0);
+  ASSERT_EQ(longTerm(), 112500);
+  changeStatus('2');
+
+  CompleteCalculation(env);
+  EXPECT_EQ(storedSlot(kForm2119Code, kExclusion), 125000);
+  EXPECT_EQ(storedSlot(kScheduleDLongTermCode, schd::kForm2119Gain), 50000);
+  EXPECT_EQ(storedSlot(kFrontPageCode, f1040a::kCapitalGain), 50000);
+}
+
 TEST_F(Form2119CalculationTest, ASecondCalculationChangesNothing) {
   // A short-term sale into a new home as well, so both pages of Schedule D take part.
   auto& r = store.records[recordKeyText(kForm2119Code)];
