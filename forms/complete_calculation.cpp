@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "forms/form2119.h"
 #include "forms/form_modules.h"
 #include "forms/taxpayer_record.h"
 #include "forms/warnings.h"
@@ -45,6 +46,9 @@ struct CalcStep {
   int forceSlot = 0;
   int forceCount = 0;
   int warning = 0;  // kPerson: raised for a spouse's stored instance on a non-joint return
+  // kOneIfStatusChanged: the position where the form's record notes the filing status digit
+  // it was last computed under (0: none).
+  int statusMark = 0;
 };
 
 using enum CalcOp;
@@ -73,7 +77,8 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kOne, code::kForm2441, kForm2441},
     CalcStep{kOne, kScheduleBDividendsCode, kScheduleB2},
     CalcStep{kOne, kScheduleBPartIIICode, kScheduleB3},
-    CalcStep{kOneIfStatusChanged, code::kForm2119, kForm2119},
+    CalcStep{kOneIfStatusChanged, kForm2119Code, kForm2119, kNever, 0, 0, 0,
+             f2119::kComputedStatus},
     // Its limits follow the filing status, which may have changed since its screen.
     CalcStep{kOne, kForm3903Code, kForm3903},
     CalcStep{kOne, kScheduleDShortTermCode, kScheduleDShortTerm},
@@ -210,6 +215,16 @@ void visitPersons(FormEnv& env, const CalcStep& s, FormHandler handler) {
   }
 }
 
+// Whether the stored record of s was last computed under another filing status than the
+// return's: the status was changed and changed back between two calculations while the
+// form's screens were computed under the other one.
+bool computedUnderOtherStatus(FormEnv& env, const CalcStep& s) {
+  if (s.statusMark == 0) return false;
+  FormRecord& r = env.records.screen;
+  CalcLoad(env, r, s.key);
+  return r.exists && r.at(s.statusMark) != env.taxpayer().at(tpos::kStatusAtCalc);
+}
+
 void runStep(Run& run, const CalcStep& s, FormHandler handler) {
   FormEnv& env = run.env;
   FormRecord& page = env.records.work2;
@@ -227,7 +242,7 @@ void runStep(Run& run, const CalcStep& s, FormHandler handler) {
       visitPersons(env, s, handler);
       break;
     case kOneIfStatusChanged:
-      if (!run.statusChanged) break;
+      if (!run.statusChanged && !computedUnderOtherStatus(env, s)) break;
       [[fallthrough]];
     case kOne:
       CalcOne(env, s.key, handler, forceFor(env, s, 0));

@@ -10,6 +10,7 @@
 #include "forms/estimated_tax.h"
 #include "forms/form1040.h"
 #include "forms/form2106.h"
+#include "forms/form2119.h"
 #include "forms/form3903.h"
 #include "forms/form8615.h"
 #include "forms/form_module.h"
@@ -32,7 +33,7 @@
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 22> kFormModules = {
+inline constexpr std::array<const FormModule*, 23> kFormModules = {
     &kTaxpayerModule,    &kForm1040Module,           &kW2Module,
     &kOtherIncomeModule, &kEarnedIncomeCreditModule, &kScheduleAModule,
     &kScheduleBModule,   &kScheduleCModule,          &kScheduleDModule,
@@ -40,7 +41,7 @@ inline constexpr std::array<const FormModule*, 22> kFormModules = {
     &kScheduleSEModule,  &kForm3903Module,           &kSupplementalModule,
     &kForm2106Module,    &kEstimatedTaxModule,       &kInvoiceModule,
     &kPensionsModule,    &kSocialSecurityModule,     &kIraModule,
-    &kForm8615Module,
+    &kForm8615Module,    &kForm2119Module,
 };
 
 // The module row of form among kFormModules, or null.

@@ -44,6 +44,7 @@ inline constexpr char kForm2106Code[] = "2106A";     // one per person
 inline constexpr char kEstimatedTaxCode[] = "W070";  // the 1993 estimated tax worksheet
 inline constexpr char kInvoiceCode[] = "W080";       // the client invoice
 inline constexpr char kForm8615Code[] = "8615A";
+inline constexpr char kForm2119Code[] = "2119A";
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
@@ -52,7 +53,6 @@ inline constexpr std::string_view kOrderBlankCode = "O010";
 // The records of the forms to come, which the catalogue, the calculation order and the
 // print instances name already; each form's header takes them up with its module.
 namespace coming_code {
-inline constexpr char kForm2119[] = "2119A";
 inline constexpr char kForm2210[] = "2210A";
 inline constexpr char kForm2441[] = "2441A";
 inline constexpr char kForm4137[] = "4137A";

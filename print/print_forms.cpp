@@ -8,6 +8,7 @@
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
 #include "print/form2106_print.h"
+#include "print/form2119_print.h"
 #include "print/form3903_print.h"
 #include "print/form8615_print.h"
 #include "print/invoice_print.h"
@@ -56,7 +57,6 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
 // The rows of the forms still to come: each moves to its form's print/ header, with its
 // preparation routine, when the form's printout is written.
 constexpr PrintFormRow kRowsToCome[] = {
-    {kForm2119, {FormId::kForm2119, nullptr, "form2119", nullptr, kNone, kCalc, "Form 2119"}},
     {kForm2210Page1,
      {FormId::kForm2210, nullptr, "form2210_page1", nullptr, kNone, kCalc, "Form 2210, page 1"}},
     {kForm2210Page2,
@@ -105,6 +105,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kSocialSecurityPrintRows,
     kIraPrintRows,
     kForm8615PrintRows,
+    kForm2119PrintRows,
     kRowsToCome,
 };
 
