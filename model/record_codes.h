@@ -34,6 +34,7 @@ inline constexpr char kScheduleEPartnershipsCode[] = "E030";
 inline constexpr char kScheduleEEstatesCode[] = "E040";
 inline constexpr char kScheduleESummaryCode[] = "E050";
 inline constexpr char kScheduleSECode[] = "S010";
+inline constexpr char kForm6251Code[] = "6251A";
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
@@ -57,7 +58,6 @@ inline constexpr char kForm4137[] = "4137A";
 inline constexpr char kForm4562[] = "4562A";  // the first of its three records
 inline constexpr char kForm4562Second[] = "4562B";
 inline constexpr char kForm4562Third[] = "4562C";
-inline constexpr char kForm6251[] = "6251A";
 inline constexpr char kForm8606[] = "8606A";
 inline constexpr char kForm8615[] = "8615A";
 }  // namespace coming_code

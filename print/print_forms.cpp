@@ -6,6 +6,7 @@
 #include "model/record_codes.h"
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
+#include "print/form6251_print.h"
 #include "print/order_blank_print.h"
 #include "print/other_income_print.h"
 #include "print/schedule_a_print.h"
@@ -72,7 +73,6 @@ constexpr PrintFormRow kRowsToCome[] = {
     {kForm4562Page2,
      {FormId::kForm4562, nullptr, "form4562_page2", nullptr, print_instance::kForm4562, 0,
       "Form 4562, page 2"}},
-    {kForm6251, {FormId::kForm6251, nullptr, "form6251", nullptr, kNone, kCalc, "Form 6251"}},
     {kForm8606,
      {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
       "Form 8606"}},
@@ -99,7 +99,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kOrderBlankPrintRows,  kForm1040PrintRows,        kScheduleAPrintRows, kScheduleBPrintRows,
     kScheduleCPrintRows,   kScheduleDPrintRows,       kScheduleEPrintRows, kScheduleFPrintRows,
     kScheduleRPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows,
-    kScheduleEicPrintRows, kExceptionReportPrintRows, kRowsToCome,
+    kScheduleEicPrintRows, kExceptionReportPrintRows, kForm6251PrintRows,  kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.
