@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "forms/complete_calculation.h"
 #include "forms/form1040.h"
+#include "forms/form6251.h"
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
 #include "platform/headless_backend.h"
@@ -36,7 +37,8 @@ struct Return {
 
   // A joint return with wages, interest, business income, dependents, itemized
   // deductions, credits, other taxes and payments, and records of the other forms: rental
-  // properties and a partnership, the spouse's farm and the credit for the elderly.
+  // properties and a partnership, the spouse's farm, the credit for the elderly and the
+  // alternative minimum tax.
   void fill() {
     FormRecord& t = records.taxpayer;
     store.getRec(t, kTaxpayerRecordCode);
@@ -75,6 +77,7 @@ struct Return {
     put("F010 A", {{2, 24000}, {25, 6000}, {23, 3000}}, "AS");
     put("S010 S", {}, "S");
     put("R010", {}, "YNNN");
+    put(kForm6251Code, {{f6251::kStockOptions, 15000}, {f6251::kPrivateActivityBonds, 6000}});
     LoadTaxpayer(env);
   }
 
