@@ -10,6 +10,7 @@
 #include "forms/complete_calculation.h"
 #include "forms/form1040.h"
 #include "forms/form2106.h"
+#include "forms/form6251.h"
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
 #include "platform/headless_backend.h"
@@ -37,7 +38,8 @@ struct Return {
 
   // A joint return with wages, interest, business income, dependents, itemized
   // deductions, credits, other taxes and payments, and records of the other forms: rental
-  // properties and a partnership, the spouse's farm and the credit for the elderly.
+  // properties and a partnership, the spouse's farm, the credit for the elderly and the
+  // alternative minimum tax.
   void fill() {
     FormRecord& t = records.taxpayer;
     store.getRec(t, kTaxpayerRecordCode);
@@ -80,6 +82,7 @@ struct Return {
     put("2106AT",
         {{f2106::kTotalMiles, 12000}, {f2106::kBusinessMiles, 8000}, {f2106::kTravel, 900}}, "T");
     put("2106AS", {{f2106::kMeals, 600}, {f2106::kOtherReimbursed, 250}}, "S");
+    put(kForm6251Code, {{f6251::kStockOptions, 15000}, {f6251::kPrivateActivityBonds, 6000}});
     LoadTaxpayer(env);
   }
 

@@ -105,7 +105,7 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kOne, kScheduleDSummaryCode, kScheduleDSummary},
     CalcStep{kOne, kForm8615Code, kForm8615},
     CalcStep{kPage, "", kForm1040Page2},
-    CalcStep{kOne, code::kForm6251, kForm6251},
+    CalcStep{kOne, kForm6251Code, kForm6251},
     CalcStep{kOne, code::kForm2441, kForm2441},
     CalcStep{kOne, kScheduleRCode, kScheduleR},
     CalcStep{kOne, kEicCode, kEarnedIncomeCredit},

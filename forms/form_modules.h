@@ -12,6 +12,7 @@
 #include "forms/form2106.h"
 #include "forms/form2119.h"
 #include "forms/form3903.h"
+#include "forms/form6251.h"
 #include "forms/form8615.h"
 #include "forms/form_module.h"
 #include "forms/invoice.h"
@@ -33,7 +34,7 @@
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 23> kFormModules = {
+inline constexpr std::array<const FormModule*, 24> kFormModules = {
     &kTaxpayerModule,    &kForm1040Module,           &kW2Module,
     &kOtherIncomeModule, &kEarnedIncomeCreditModule, &kScheduleAModule,
     &kScheduleBModule,   &kScheduleCModule,          &kScheduleDModule,
@@ -41,7 +42,7 @@ inline constexpr std::array<const FormModule*, 23> kFormModules = {
     &kScheduleSEModule,  &kForm3903Module,           &kSupplementalModule,
     &kForm2106Module,    &kEstimatedTaxModule,       &kInvoiceModule,
     &kPensionsModule,    &kSocialSecurityModule,     &kIraModule,
-    &kForm8615Module,    &kForm2119Module,
+    &kForm8615Module,    &kForm2119Module,           &kForm6251Module,
 };
 
 // The module row of form among kFormModules, or null.

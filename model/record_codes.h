@@ -45,6 +45,7 @@ inline constexpr char kEstimatedTaxCode[] = "W070";  // the 1993 estimated tax w
 inline constexpr char kInvoiceCode[] = "W080";       // the client invoice
 inline constexpr char kForm8615Code[] = "8615A";
 inline constexpr char kForm2119Code[] = "2119A";
+inline constexpr char kForm6251Code[] = "6251A";
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
@@ -59,7 +60,6 @@ inline constexpr char kForm4137[] = "4137A";
 inline constexpr char kForm4562[] = "4562A";  // the first of its three records
 inline constexpr char kForm4562Second[] = "4562B";
 inline constexpr char kForm4562Third[] = "4562C";
-inline constexpr char kForm6251[] = "6251A";
 inline constexpr char kForm8606[] = "8606A";
 }  // namespace coming_code
 

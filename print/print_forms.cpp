@@ -10,6 +10,7 @@
 #include "print/form2106_print.h"
 #include "print/form2119_print.h"
 #include "print/form3903_print.h"
+#include "print/form6251_print.h"
 #include "print/form8615_print.h"
 #include "print/invoice_print.h"
 #include "print/ira_print.h"
@@ -74,7 +75,6 @@ constexpr PrintFormRow kRowsToCome[] = {
     {kForm4562Page2,
      {FormId::kForm4562, nullptr, "form4562_page2", nullptr, print_instance::kForm4562, 0,
       "Form 4562, page 2"}},
-    {kForm6251, {FormId::kForm6251, nullptr, "form6251", nullptr, kNone, kCalc, "Form 6251"}},
     {kForm8606,
      {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
       "Form 8606"}},
@@ -106,6 +106,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kIraPrintRows,
     kForm8615PrintRows,
     kForm2119PrintRows,
+    kForm6251PrintRows,
     kRowsToCome,
 };
 

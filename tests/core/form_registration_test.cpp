@@ -20,8 +20,7 @@ namespace {
 
 TEST(FormRegistration, TheFormsStillToComeAreExactlyThese) {
   const std::vector<FormId> expected = {
-      FormId::kForm2210, FormId::kForm2441, FormId::kForm4137,
-      FormId::kForm4562, FormId::kForm6251, FormId::kForm8606,
+      FormId::kForm2210, FormId::kForm2441, FormId::kForm4137, FormId::kForm4562, FormId::kForm8606,
   };
   EXPECT_EQ(std::vector<FormId>(std::begin(kFormsToCome), std::end(kFormsToCome)), expected);
 }
