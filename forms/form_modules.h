@@ -8,6 +8,7 @@
 
 #include "forms/earned_income_credit.h"
 #include "forms/form1040.h"
+#include "forms/form4562.h"
 #include "forms/form_module.h"
 #include "forms/other_income.h"
 #include "forms/schedule_a.h"
@@ -23,11 +24,11 @@
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 13> kFormModules = {
+inline constexpr std::array<const FormModule*, 14> kFormModules = {
     &kTaxpayerModule,           &kForm1040Module,  &kW2Module,        &kOtherIncomeModule,
     &kEarnedIncomeCreditModule, &kScheduleAModule, &kScheduleBModule, &kScheduleCModule,
     &kScheduleDModule,          &kScheduleEModule, &kScheduleFModule, &kScheduleRModule,
-    &kScheduleSEModule,
+    &kScheduleSEModule,         &kForm4562Module,
 };
 
 // The module row of form among kFormModules, or null.

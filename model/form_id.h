@@ -48,10 +48,10 @@ enum class FormId : uint8_t {
 // their calculation steps are skipped and their print-form rows print nothing. A form
 // leaves this list in the change that adds its module, and only then.
 inline constexpr FormId kFormsToCome[] = {
-    FormId::kPensions, FormId::kSocialSecurity, FormId::kIra,          FormId::kForm2106,
-    FormId::kForm2119, FormId::kForm2210,       FormId::kForm2441,     FormId::kForm3903,
-    FormId::kForm4137, FormId::kForm4562,       FormId::kForm6251,     FormId::kForm8606,
-    FormId::kForm8615, FormId::kSupplemental,   FormId::kEstimatedTax, FormId::kInvoice,
+    FormId::kPensions,     FormId::kSocialSecurity, FormId::kIra,      FormId::kForm2106,
+    FormId::kForm2119,     FormId::kForm2210,       FormId::kForm2441, FormId::kForm3903,
+    FormId::kForm4137,     FormId::kForm6251,       FormId::kForm8606, FormId::kForm8615,
+    FormId::kSupplemental, FormId::kEstimatedTax,   FormId::kInvoice,
 };
 
 constexpr bool isFormToCome(FormId form) {

@@ -6,6 +6,7 @@
 #include "model/record_codes.h"
 #include "print/exception_report_print.h"
 #include "print/form1040_print.h"
+#include "print/form4562_print.h"
 #include "print/order_blank_print.h"
 #include "print/other_income_print.h"
 #include "print/schedule_a_print.h"
@@ -40,7 +41,7 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
     {kScheduleSECode, kTaxpayerSpouse},
     {coming_code::kForm2106, kTaxpayerSpouse},
     {coming_code::kForm4137, kTaxpayerSpouse},
-    {coming_code::kForm4562, kLetters},
+    {kForm4562Code, kLetters},
     {coming_code::kForm8606, kTaxpayerSpouse},
 }};
 
@@ -66,12 +67,6 @@ constexpr PrintFormRow kRowsToCome[] = {
     {kForm4137,
      {FormId::kForm4137, nullptr, "form4137", nullptr, print_instance::kForm4137, kCalc,
       "Form 4137"}},
-    {kForm4562Page1,
-     {FormId::kForm4562, nullptr, "form4562_page1", nullptr, print_instance::kForm4562, 0,
-      "Form 4562, page 1"}},
-    {kForm4562Page2,
-     {FormId::kForm4562, nullptr, "form4562_page2", nullptr, print_instance::kForm4562, 0,
-      "Form 4562, page 2"}},
     {kForm6251, {FormId::kForm6251, nullptr, "form6251", nullptr, kNone, kCalc, "Form 6251"}},
     {kForm8606,
      {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
@@ -99,7 +94,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kOrderBlankPrintRows,  kForm1040PrintRows,        kScheduleAPrintRows, kScheduleBPrintRows,
     kScheduleCPrintRows,   kScheduleDPrintRows,       kScheduleEPrintRows, kScheduleFPrintRows,
     kScheduleRPrintRows,   kScheduleSEPrintRows,      kW2PrintRows,        kOtherIncomePrintRows,
-    kScheduleEicPrintRows, kExceptionReportPrintRows, kRowsToCome,
+    kScheduleEicPrintRows, kExceptionReportPrintRows, kForm4562PrintRows,  kRowsToCome,
 };
 
 // Each position of the table is taken by exactly one row.

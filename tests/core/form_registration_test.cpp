@@ -20,10 +20,10 @@ namespace {
 
 TEST(FormRegistration, TheFormsStillToComeAreExactlyThese) {
   const std::vector<FormId> expected = {
-      FormId::kPensions, FormId::kSocialSecurity, FormId::kIra,          FormId::kForm2106,
-      FormId::kForm2119, FormId::kForm2210,       FormId::kForm2441,     FormId::kForm3903,
-      FormId::kForm4137, FormId::kForm4562,       FormId::kForm6251,     FormId::kForm8606,
-      FormId::kForm8615, FormId::kSupplemental,   FormId::kEstimatedTax, FormId::kInvoice,
+      FormId::kPensions,     FormId::kSocialSecurity, FormId::kIra,      FormId::kForm2106,
+      FormId::kForm2119,     FormId::kForm2210,       FormId::kForm2441, FormId::kForm3903,
+      FormId::kForm4137,     FormId::kForm6251,       FormId::kForm8606, FormId::kForm8615,
+      FormId::kSupplemental, FormId::kEstimatedTax,   FormId::kInvoice,
   };
   EXPECT_EQ(std::vector<FormId>(std::begin(kFormsToCome), std::end(kFormsToCome)), expected);
 }
