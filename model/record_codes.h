@@ -46,6 +46,9 @@ inline constexpr char kInvoiceCode[] = "W080";       // the client invoice
 inline constexpr char kForm8615Code[] = "8615A";
 inline constexpr char kForm2119Code[] = "2119A";
 inline constexpr char kForm6251Code[] = "6251A";
+inline constexpr char kForm4562Code[] = "4562A";          // page 1, one per activity
+inline constexpr char kForm4562ListedCode[] = "4562B";    // Part V section A
+inline constexpr char kForm4562VehiclesCode[] = "4562C";  // Part V sections B, C; Part VI
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
@@ -57,9 +60,6 @@ namespace coming_code {
 inline constexpr char kForm2210[] = "2210A";
 inline constexpr char kForm2441[] = "2441A";
 inline constexpr char kForm4137[] = "4137A";
-inline constexpr char kForm4562[] = "4562A";  // the first of its three records
-inline constexpr char kForm4562Second[] = "4562B";
-inline constexpr char kForm4562Third[] = "4562C";
 inline constexpr char kForm8606[] = "8606A";
 }  // namespace coming_code
 

@@ -10,6 +10,7 @@
 #include "print/form2106_print.h"
 #include "print/form2119_print.h"
 #include "print/form3903_print.h"
+#include "print/form4562_print.h"
 #include "print/form6251_print.h"
 #include "print/form8615_print.h"
 #include "print/invoice_print.h"
@@ -51,7 +52,7 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
     {kScheduleSECode, kTaxpayerSpouse},
     {kForm2106Code, kTaxpayerSpouse},
     {coming_code::kForm4137, kTaxpayerSpouse},
-    {coming_code::kForm4562, kLetters},
+    {kForm4562Code, kLetters},
     {coming_code::kForm8606, kTaxpayerSpouse},
 }};
 
@@ -69,12 +70,6 @@ constexpr PrintFormRow kRowsToCome[] = {
     {kForm4137,
      {FormId::kForm4137, nullptr, "form4137", nullptr, print_instance::kForm4137, kCalc,
       "Form 4137"}},
-    {kForm4562Page1,
-     {FormId::kForm4562, nullptr, "form4562_page1", nullptr, print_instance::kForm4562, 0,
-      "Form 4562, page 1"}},
-    {kForm4562Page2,
-     {FormId::kForm4562, nullptr, "form4562_page2", nullptr, print_instance::kForm4562, 0,
-      "Form 4562, page 2"}},
     {kForm8606,
      {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
       "Form 8606"}},
@@ -107,6 +102,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kForm8615PrintRows,
     kForm2119PrintRows,
     kForm6251PrintRows,
+    kForm4562PrintRows,
     kRowsToCome,
 };
 
