@@ -127,7 +127,8 @@ TEST_F(Form2106PrintTest, Page1OfTheSpouse) {
   EXPECT_NE(lineWith(" 1 Vehicle expense").find("7,425."), std::string::npos);
   EXPECT_NE(lineWith("B, enter the amount from line 5").find("9,845.       1,001."),
             std::string::npos);
-  EXPECT_NE(lineWith("In Column B, subtract line 9").find("8,345.         721."), std::string::npos);
+  EXPECT_NE(lineWith("In Column B, subtract line 9").find("8,345.         721."),
+            std::string::npos);
   EXPECT_EQ(boxBefore("Qualified performing artist"), ' ');
   EXPECT_EQ(boxBefore("Handicapped employee"), 'X');
   expectGolden("form2106_page1_spouse.txt", printed());
