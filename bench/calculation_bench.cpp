@@ -10,7 +10,12 @@
 #include "forms/complete_calculation.h"
 #include "forms/form1040.h"
 #include "forms/form2106.h"
+#include "forms/form2119.h"
 #include "forms/form6251.h"
+#include "forms/invoice.h"
+#include "forms/ira.h"
+#include "forms/pensions.h"
+#include "forms/social_security.h"
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
 #include "platform/headless_backend.h"
@@ -83,6 +88,14 @@ struct Return {
         {{f2106::kTotalMiles, 12000}, {f2106::kBusinessMiles, 8000}, {f2106::kTravel, 900}}, "T");
     put("2106AS", {{f2106::kMeals, 600}, {f2106::kOtherReimbursed, 250}}, "S");
     put(kForm6251Code, {{f6251::kStockOptions, 15000}, {f6251::kPrivateActivityBonds, 6000}});
+    put(kPensionsCode, {{pen::columnSlot(0, pen::kReceived), 14400},
+                        {pen::columnSlot(0, pen::kCost), 36000},
+                        {pen::columnSlot(0, pen::kAge), 62},
+                        {pen::columnSlot(0, pen::kPayments), 12}});
+    put(kSocialSecurityCode, {{ssw::kFirstBenefits, 9600}});
+    put(kIraCode, {{ira::kPaidIn1992, 2000}}, "Y");
+    put(kForm2119Code, {{f2119::kSellingPrice, 180000}, {f2119::kBasis, 90000}}, "NNN");
+    put(kInvoiceCode, {{inv::kFee, 150}});
     LoadTaxpayer(env);
   }
 
