@@ -68,7 +68,11 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kLoadPage, kFrontPageCode},
     CalcStep{kClearTips, "", kForm4137},
     CalcStep{kAllOpen, kW2Code, kW2},
-    CalcStep{kPerson, code::kForm4137, kForm4137, kNever, 0, 0, warning::kSpouseForm4137},
+    CalcStep{kAllFinish, kW2Code, kW2},
+    // Form 4137 reads the social security and Medicare wages the W-2s have just posted, and
+    // its tips join the W-2 wages on line 7: the W-2s finish again after it, so that one
+    // calculation is final after a W-2 changed.
+    CalcStep{kPerson, kForm4137Code, kForm4137, kNever, 0, 0, warning::kSpouseForm4137},
     CalcStep{kAllFinish, kW2Code, kW2},
     CalcStep{kOne, kW2TotalsCode, kW2Summary},
     CalcStep{kSpouseW2Warning, "", kNone, kNever, 0, 0, warning::kSpouseW2},

@@ -50,7 +50,6 @@ enum class FormId : uint8_t {
 inline constexpr FormId kFormsToCome[] = {
     FormId::kForm2210,
     FormId::kForm2441,
-    FormId::kForm4137,
     FormId::kForm8606,
 };
 

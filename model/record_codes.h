@@ -46,6 +46,7 @@ inline constexpr char kInvoiceCode[] = "W080";       // the client invoice
 inline constexpr char kForm8615Code[] = "8615A";
 inline constexpr char kForm2119Code[] = "2119A";
 inline constexpr char kForm6251Code[] = "6251A";
+inline constexpr char kForm4137Code[] = "4137A";          // one per person
 inline constexpr char kForm4562Code[] = "4562A";          // page 1, one per activity
 inline constexpr char kForm4562ListedCode[] = "4562B";    // Part V section A
 inline constexpr char kForm4562VehiclesCode[] = "4562C";  // Part V sections B, C; Part VI
@@ -59,7 +60,6 @@ inline constexpr std::string_view kOrderBlankCode = "O010";
 namespace coming_code {
 inline constexpr char kForm2210[] = "2210A";
 inline constexpr char kForm2441[] = "2441A";
-inline constexpr char kForm4137[] = "4137A";
 inline constexpr char kForm8606[] = "8606A";
 }  // namespace coming_code
 

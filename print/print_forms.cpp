@@ -10,6 +10,7 @@
 #include "print/form2106_print.h"
 #include "print/form2119_print.h"
 #include "print/form3903_print.h"
+#include "print/form4137_print.h"
 #include "print/form4562_print.h"
 #include "print/form6251_print.h"
 #include "print/form8615_print.h"
@@ -51,7 +52,7 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
     {kScheduleFCode, kLetters},
     {kScheduleSECode, kTaxpayerSpouse},
     {kForm2106Code, kTaxpayerSpouse},
-    {coming_code::kForm4137, kTaxpayerSpouse},
+    {kForm4137Code, kTaxpayerSpouse},
     {kForm4562Code, kLetters},
     {coming_code::kForm8606, kTaxpayerSpouse},
 }};
@@ -67,9 +68,6 @@ constexpr PrintFormRow kRowsToCome[] = {
      {FormId::kForm2441, nullptr, "form2441_page1", nullptr, kNone, kCalc, "Form 2441, page 1"}},
     {kForm2441Page2,
      {FormId::kForm2441, nullptr, "form2441_page2", nullptr, kNone, kCalc, "Form 2441, page 2"}},
-    {kForm4137,
-     {FormId::kForm4137, nullptr, "form4137", nullptr, print_instance::kForm4137, kCalc,
-      "Form 4137"}},
     {kForm8606,
      {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
       "Form 8606"}},
@@ -103,6 +101,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kForm2119PrintRows,
     kForm6251PrintRows,
     kForm4562PrintRows,
+    kForm4137PrintRows,
     kRowsToCome,
 };
 
