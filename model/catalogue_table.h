@@ -254,7 +254,7 @@ inline constexpr std::array<CatalogueRow, kCatalogueSize> kCatalogueRows = {{
     {"6251", 'S', 'A', kForm6251Code, 18, 11, HandlerId::kForm6251, "Form 6251", "Form 6251"},
     {"6251B", 'S', 'A', kForm6251Code, 15, 12, HandlerId::kForm6251, "Form 6251", "Form 6251"},
     {"6251C", 'S', 'A', kForm6251Code, 24, 7, HandlerId::kForm6251, "Form 6251", "Form 6251"},
-    {"8606", 'S', 'T', coming_code::kForm8606, 21, 6, HandlerId::kForm8606, "Form 8606",
+    {"8606", 'S', 'T', kForm8606Code, 21, 6, HandlerId::kForm8606, "Form 8606",
      "Form 8606"},
     {"8615", 'S', 'A', kForm8615Code, 17, 5, HandlerId::kForm8615, "Form 8615", "Form 8615"},
     {"8615B", 'S', 'A', kForm8615Code, 12, 5, HandlerId::kForm8615, "Form 8615", "Form 8615"},

@@ -51,7 +51,6 @@ inline constexpr FormId kFormsToCome[] = {
     FormId::kForm2210,
     FormId::kForm2441,
     FormId::kForm4137,
-    FormId::kForm8606,
 };
 
 constexpr bool isFormToCome(FormId form) {

@@ -12,6 +12,7 @@
 #include "print/form3903_print.h"
 #include "print/form4562_print.h"
 #include "print/form6251_print.h"
+#include "print/form8606_print.h"
 #include "print/form8615_print.h"
 #include "print/invoice_print.h"
 #include "print/ira_print.h"
@@ -53,7 +54,7 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
     {kForm2106Code, kTaxpayerSpouse},
     {coming_code::kForm4137, kTaxpayerSpouse},
     {kForm4562Code, kLetters},
-    {coming_code::kForm8606, kTaxpayerSpouse},
+    {kForm8606Code, kTaxpayerSpouse},
 }};
 
 // The rows of the forms still to come: each moves to its form's print/ header, with its
@@ -70,9 +71,6 @@ constexpr PrintFormRow kRowsToCome[] = {
     {kForm4137,
      {FormId::kForm4137, nullptr, "form4137", nullptr, print_instance::kForm4137, kCalc,
       "Form 4137"}},
-    {kForm8606,
-     {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
-      "Form 8606"}},
 };
 
 // Every form's print side: the table takes each row at the position the row names.
@@ -103,6 +101,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kForm2119PrintRows,
     kForm6251PrintRows,
     kForm4562PrintRows,
+    kForm8606PrintRows,
     kRowsToCome,
 };
 

@@ -23,7 +23,6 @@ TEST(FormRegistration, TheFormsStillToComeAreExactlyThese) {
       FormId::kForm2210,
       FormId::kForm2441,
       FormId::kForm4137,
-      FormId::kForm8606,
   };
   EXPECT_EQ(std::vector<FormId>(std::begin(kFormsToCome), std::end(kFormsToCome)), expected);
 }
