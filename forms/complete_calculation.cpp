@@ -4,7 +4,9 @@
 #include <string>
 
 #include "forms/form2119.h"
+#include "forms/form8606.h"
 #include "forms/form_modules.h"
+#include "forms/ira.h"
 #include "forms/taxpayer_record.h"
 #include "forms/warnings.h"
 #include "storage/record_store.h"
@@ -14,18 +16,19 @@ namespace corv {
 namespace {
 
 enum class CalcOp : uint8_t {
-  kAll,                 // CalcAll
-  kAllOpen,             // CalcAll without its finish, which a later kAllFinish sends
-  kAllFinish,           // the finish of an earlier kAllOpen
-  kPerson,              // CalcSpouse for the taxpayer, then for the spouse
-  kOne,                 // CalcOne
-  kOneIfStatusChanged,  // CalcOne when the filing status changed since the last calculation
-  kLoadPage,            // a Form 1040 page loaded into the second work record, not yet current
-  kPage,                // the page current and computed
-  kStorePage,           // the page written
-  kClearTips,           // the tips Form 4137 adds to wages start from 0 (with its handler)
-  kSpouseW2Warning,     // the W-2s met a spouse's W-2 on a return that is not joint
-  kBenefitsBeforeIra,   // the social security worksheet without the IRA deduction, not written
+  kAll,                     // CalcAll
+  kAllOpen,                 // CalcAll without its finish, which a later kAllFinish sends
+  kAllFinish,               // the finish of an earlier kAllOpen
+  kPerson,                  // CalcSpouse for the taxpayer, then for the spouse
+  kOne,                     // CalcOne
+  kOneIfStatusChanged,      // CalcOne when the filing status changed since the last calculation
+  kLoadPage,                // a Form 1040 page loaded into the second work record, not yet current
+  kPage,                    // the page current and computed
+  kStorePage,               // the page written
+  kClearTips,               // the tips Form 4137 adds to wages start from 0 (with its handler)
+  kSpouseW2Warning,         // the W-2s met a spouse's W-2 on a return that is not joint
+  kBenefitsBeforeIra,       // the social security worksheet without the IRA deduction, not written
+  kDistributionsBeforeIra,  // Form 8606 with all contributions nondeductible, not written
 };
 
 // When a visited record is written although it did not change.
@@ -89,6 +92,11 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kOne, kScheduleDLongTermCode, kScheduleDLongTerm},
     CalcStep{kOne, kScheduleDSummaryCode, kScheduleDSummary},
     CalcStep{kOne, kPensionsCode, kPensions, kAnySlot, tslot::kIraDistributions, 4},
+    // The income limit of the IRA deduction counts the IRA distributions taxed as if all
+    // of the year's contributions were nondeductible; Form 8606 taxes them again once the
+    // deduction is known, and the IRA worksheet never sees its own result come back: one
+    // calculation is then final.
+    CalcStep{kDistributionsBeforeIra, kForm8606Code, kForm8606},
     CalcStep{kPage, "", kForm1040Page1},
     // The IRA deduction needs the total income with the benefits taxed as if there were no
     // deduction, and the benefits are taxed again once it is known: one calculation is
@@ -96,7 +104,7 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kBenefitsBeforeIra, kSocialSecurityCode, kSocialSecurity},
     CalcStep{kPage, "", kForm1040Page1},
     CalcStep{kOne, kIraCode, kIra},
-    CalcStep{kPerson, code::kForm8606, kForm8606, kPersonSlot, tslot::kNondeductibleIra, 1,
+    CalcStep{kPerson, kForm8606Code, kForm8606, kPersonSlot, tslot::kNondeductibleIra, 1,
              warning::kSpouseForm8606},
     CalcStep{kPage, "", kForm1040Page1},
     CalcStep{kOne, kSocialSecurityCode, kSocialSecurity},
@@ -219,6 +227,23 @@ void visitPersons(FormEnv& env, const CalcStep& s, FormHandler handler) {
   }
 }
 
+// Each person's Form 8606 with line 2 holding all of the person's contributions for 1992
+// from the IRA worksheet (the spouse's on a joint return only, as the worksheet works
+// them), posting the taxable distributions the worksheet's income counts.
+void distributionsBeforeIra(FormEnv& env, std::string_view key) {
+  FormRecord& r = env.records.screen;
+  CalcLoad(env, r, kIraCode);
+  const Amount contributions[] = {IraContributions(r, 0),
+                                  env.state.filing.joint ? IraContributions(r, kSpouse) : 0};
+  std::string k = recordKeyText(key);
+  for (int i = 0; i <= kSpouse; ++i) {
+    k[5] = i == 0 ? kTaxpayerSelector : kSpouseSelector;
+    CalcLoad(env, r, k);
+    r.at(f8606::kSelector) = k[5];
+    ComputeForm8606(env, r, contributions[i]);
+  }
+}
+
 // Whether the stored record of s was last computed under another filing status than the
 // return's: the status was changed and changed back between two calculations while the
 // form's screens were computed under the other one.
@@ -273,6 +298,9 @@ void runStep(Run& run, const CalcStep& s, FormHandler handler) {
     case kBenefitsBeforeIra:
       CalcLoad(env, env.records.screen, s.key);
       ComputeSocialSecurity(env, env.records.screen, IraDeduction::kLeftOut);
+      break;
+    case kDistributionsBeforeIra:
+      distributionsBeforeIra(env, s.key);
       break;
   }
 }

@@ -15,6 +15,7 @@
 #include "forms/form4137.h"
 #include "forms/form4562.h"
 #include "forms/form6251.h"
+#include "forms/form8606.h"
 #include "forms/form8615.h"
 #include "forms/form_module.h"
 #include "forms/invoice.h"
@@ -36,7 +37,7 @@
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 26> kFormModules = {
+inline constexpr auto kFormModules = std::to_array<const FormModule*>({
     &kTaxpayerModule,    &kForm1040Module,           &kW2Module,
     &kOtherIncomeModule, &kEarnedIncomeCreditModule, &kScheduleAModule,
     &kScheduleBModule,   &kScheduleCModule,          &kScheduleDModule,
@@ -45,8 +46,8 @@ inline constexpr std::array<const FormModule*, 26> kFormModules = {
     &kForm2106Module,    &kEstimatedTaxModule,       &kInvoiceModule,
     &kPensionsModule,    &kSocialSecurityModule,     &kIraModule,
     &kForm8615Module,    &kForm2119Module,           &kForm6251Module,
-    &kForm4562Module,    &kForm4137Module,
-};
+    &kForm4562Module,    &kForm4137Module,           &kForm8606Module,
+});
 
 // The module row of form among kFormModules, or null.
 constexpr const FormModule* formModule(FormId form) {

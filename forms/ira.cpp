@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/arithmetic.h"
+#include "forms/form8606.h"
 #include "forms/form_support.h"
 #include "forms/taxpayer_record.h"
 #include "forms/warnings.h"
@@ -49,8 +50,7 @@ struct Worksheet {
   Amount notDeducted(int column) { return NonNegative(s(kNotDeducted, column)); }
 
   void limits(int i) {
-    s(kContributions, i) =
-        NonNegative(MinAmount(Sum(s(kPaidIn1992, i), s(kPaidIn1993, i)), kContributionLimit));
+    s(kContributions, i) = IraContributions(f, i);
     s(kEarnedIncome, i) =
         Diff(Diff(Sum(NonNegative(env.T(tslot::kSeEarnings + i)), env.T(tslot::kWages + i)),
                   env.T(tslot::kKeogh + i)),
@@ -63,8 +63,7 @@ struct Worksheet {
   // The spouse's contributions, and what the combined limit leaves for them.
   void spousalLimits() {
     const int sp = 1;
-    s(kContributions, sp) =
-        NonNegative(MinAmount(Sum(s(kPaidIn1992, sp), s(kPaidIn1993, sp)), kContributionLimit));
+    s(kContributions, sp) = IraContributions(f, sp);
     s(kMaximumContribution, sp) =
         MinAmount(Diff(MinAmount(s(kCompensation), kSpousalLimit), s(kMaximumContribution)),
                   s(kContributions, sp));
@@ -150,18 +149,12 @@ int caseOf(const FormRecord& f, Amount modifiedAgi, Amount lower, Amount upper) 
   return modifiedAgi >= upper ? kNoDeduction : kReducedDeduction;
 }
 
-// Whether the person's own Form 8606 ("8606A" with T or S) is stored in the return.
-bool form8606Stored(FormEnv& env, int person) {
-  if (env.store == nullptr) return false;
-  std::string key = recordKeyText(coming_code::kForm8606);
-  key[5] = person == 0 ? kTaxpayerSelector : kSpouseSelector;
-  return !env.store->keys(key).empty();
-}
-
+// Each person's own Form 8606 ("8606A" with T or S) answers for that person's
+// contributions; one the complete calculation made and the user has not seen does not.
 void warnWithout8606(FormEnv& env) {
   if (!env.state.calculating) return;
   for (int i = 0; i <= kSpouse; ++i) {
-    if (env.T(tslot::kNondeductibleIra + i) != 0 && !form8606Stored(env, i)) {
+    if (env.T(tslot::kNondeductibleIra + i) != 0 && !Form8606Completed(env, i)) {
       Warn(env, warning::kCompleteForm8606);
       return;
     }
@@ -169,6 +162,12 @@ void warnWithout8606(FormEnv& env) {
 }
 
 }  // namespace
+
+Amount IraContributions(const FormRecord& w, int person) {
+  const int c = person * kSpouseColumn;
+  return NonNegative(
+      MinAmount(Sum(w.slots[kPaidIn1992 + c], w.slots[kPaidIn1993 + c]), kContributionLimit));
+}
 
 Amount IraReducedLimit(Amount permille, Amount room) {
   // room x permille / 1000 dollars is room x permille / 10000 units of $10.

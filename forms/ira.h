@@ -89,6 +89,10 @@ inline constexpr int kW2sDeduction = 79;            // 20a
 inline constexpr int kW2sNondeductible = 80;        // 20b
 }  // namespace ira
 
+// Line 1c of person's column (0 taxpayer, 1 spouse) of the worksheet w: the contributions
+// for 1992, at most 2,000, whether or not they are deductible.
+Amount IraContributions(const FormRecord& w, int person);
+
 // The reduced limit of worksheet 2: permille thousandths of room raised to the next
 // multiple of $10 from the exact product (9,951 at 20% is 1,990.20, so 2,000), and never
 // less than $200.

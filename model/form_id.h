@@ -50,7 +50,6 @@ enum class FormId : uint8_t {
 inline constexpr FormId kFormsToCome[] = {
     FormId::kForm2210,
     FormId::kForm2441,
-    FormId::kForm8606,
 };
 
 constexpr bool isFormToCome(FormId form) {

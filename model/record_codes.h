@@ -50,6 +50,7 @@ inline constexpr char kForm4137Code[] = "4137A";          // one per person
 inline constexpr char kForm4562Code[] = "4562A";          // page 1, one per activity
 inline constexpr char kForm4562ListedCode[] = "4562B";    // Part V section A
 inline constexpr char kForm4562VehiclesCode[] = "4562C";  // Part V sections B, C; Part VI
+inline constexpr char kForm8606Code[] = "8606A";          // one per person
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
@@ -60,7 +61,6 @@ inline constexpr std::string_view kOrderBlankCode = "O010";
 namespace coming_code {
 inline constexpr char kForm2210[] = "2210A";
 inline constexpr char kForm2441[] = "2441A";
-inline constexpr char kForm8606[] = "8606A";
 }  // namespace coming_code
 
 // The codes the catalogue rows of the screens without a form record carry: the

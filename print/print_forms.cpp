@@ -13,6 +13,7 @@
 #include "print/form4137_print.h"
 #include "print/form4562_print.h"
 #include "print/form6251_print.h"
+#include "print/form8606_print.h"
 #include "print/form8615_print.h"
 #include "print/invoice_print.h"
 #include "print/ira_print.h"
@@ -54,7 +55,7 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
     {kForm2106Code, kTaxpayerSpouse},
     {kForm4137Code, kTaxpayerSpouse},
     {kForm4562Code, kLetters},
-    {coming_code::kForm8606, kTaxpayerSpouse},
+    {kForm8606Code, kTaxpayerSpouse},
 }};
 
 // The rows of the forms still to come: each moves to its form's print/ header, with its
@@ -68,9 +69,6 @@ constexpr PrintFormRow kRowsToCome[] = {
      {FormId::kForm2441, nullptr, "form2441_page1", nullptr, kNone, kCalc, "Form 2441, page 1"}},
     {kForm2441Page2,
      {FormId::kForm2441, nullptr, "form2441_page2", nullptr, kNone, kCalc, "Form 2441, page 2"}},
-    {kForm8606,
-     {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
-      "Form 8606"}},
 };
 
 // Every form's print side: the table takes each row at the position the row names.
@@ -102,6 +100,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kForm6251PrintRows,
     kForm4562PrintRows,
     kForm4137PrintRows,
+    kForm8606PrintRows,
     kRowsToCome,
 };
 

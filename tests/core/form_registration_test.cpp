@@ -22,7 +22,6 @@ TEST(FormRegistration, TheFormsStillToComeAreExactlyThese) {
   const std::vector<FormId> expected = {
       FormId::kForm2210,
       FormId::kForm2441,
-      FormId::kForm8606,
   };
   EXPECT_EQ(std::vector<FormId>(std::begin(kFormsToCome), std::end(kFormsToCome)), expected);
 }

@@ -351,8 +351,8 @@ TEST_F(IraTest, Warning6WantsEachPersonsForm8606) {
   income(60000);  // above the joint upper threshold: everything is nondeductible
   env.T(tslot::kWages) = 30000;
   env.T(tslot::kWages + kSpouse) = 30000;
-  const std::string taxpayers = std::string(coming_code::kForm8606) + "T";
-  const std::string spouses = std::string(coming_code::kForm8606) + "S";
+  const std::string taxpayers = std::string(kForm8606Code) + "T";
+  const std::string spouses = std::string(kForm8606Code) + "S";
   struct Case {
     const char* what;
     Amount yours, spouses;
