@@ -147,6 +147,7 @@ void startProgram(Program& p, const std::vector<std::string>& args) {
   }
   DateTime now = currentDateTime();
   p.today = formatDate(now.month, now.day, now.year);
+  p.env.today = p.today;
   char t[8];
   std::snprintf(t, sizeof t, "%02d:%02d", now.hour % 100, now.minute % 100);
   p.nowTime = t;

@@ -8,6 +8,7 @@
 #include "core/selector_choice.h"
 #include "forms/complete_calculation.h"
 #include "pickers/instances.h"
+#include "platform/clock.h"
 #include "storage/return_files.h"
 
 namespace corv {
@@ -68,6 +69,11 @@ Program::Program(Backend& b, std::string dir)
   chooseSelector = [](Program& p, bool afterF2) { return corv::chooseSelector(p, afterF2); };
   completeCalculation = [](Program& p) { runCalculationScreen(p.env, p.con.video); };
   bindFormEnv(*this);
+  // The batch commands never start the main loop: the date Form 2210 compares its final
+  // payment with is known from the start.
+  const DateTime now = currentDateTime();
+  today = formatDate(now.month, now.day, now.year);
+  env.today = today;
 }
 
 }  // namespace corv

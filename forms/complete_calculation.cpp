@@ -122,7 +122,7 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kOne, kScheduleRCode, kScheduleR},
     CalcStep{kOne, kEicCode, kEarnedIncomeCredit},
     CalcStep{kPage, "", kForm1040Page2},
-    CalcStep{kOne, code::kForm2210, kForm2210},
+    CalcStep{kOne, kForm2210Code, kForm2210},
     CalcStep{kPage, "", kForm1040Page2},
     CalcStep{kStorePage, ""},
     CalcStep{kOne, kInvoiceCode, kInvoice, kAlways},

@@ -54,6 +54,23 @@ struct InstanceDescription {
   int length = 0;
 };
 
+// One non-zero piece of the Form 2210 penalty, for the detailed print of its Section B:
+// the rate period (0 at 10%, 1 at 9%), the installment (0-3), the days charged and the
+// penalty. Several pieces share a period and installment when payments came between.
+struct PenaltyDetail {
+  int period = 0;
+  int installment = 0;
+  int days = 0;
+  Amount penalty = 0;
+};
+
+// The pieces of the last Form 2210 computation; rebuilt (count 0 first) by every one.
+struct PenaltyDetails {
+  static constexpr int kCapacity = 64;
+  std::array<PenaltyDetail, kCapacity> pieces{};
+  int count = 0;
+};
+
 struct FormState {
   FilingStatus filing;
   // Set by WhoseIndex for a spouse's instance on a return that is not joint.
@@ -67,6 +84,7 @@ struct FormState {
   std::string preparerName;
   TaxpayerSnapshot taxpayerSnapshot;
   InstanceDescription instanceDescription;
+  PenaltyDetails penaltyDetails;
   // The Schedule E property screen's shared descriptions copied from another property of
   // its sheet (field numbers), blanked again before the record is written.
   std::vector<int> scheduleEShared;
@@ -101,6 +119,9 @@ struct FormEnv {
   std::function<void()> closeReturn = {};
   // Closes the open return's file and deletes it.
   std::function<void()> deleteReturn = {};
+
+  // Today's date "MM/DD/YY" as the clock display keeps it; empty when not known.
+  std::string today = "";
 
   FormState state = {};
 

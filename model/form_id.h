@@ -48,7 +48,6 @@ enum class FormId : uint8_t {
 // their calculation steps are skipped and their print-form rows print nothing. A form
 // leaves this list in the change that adds its module, and only then.
 inline constexpr FormId kFormsToCome[] = {
-    FormId::kForm2210,
     FormId::kForm2441,
 };
 

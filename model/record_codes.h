@@ -51,6 +51,7 @@ inline constexpr char kForm4562Code[] = "4562A";          // page 1, one per act
 inline constexpr char kForm4562ListedCode[] = "4562B";    // Part V section A
 inline constexpr char kForm4562VehiclesCode[] = "4562C";  // Part V sections B, C; Part VI
 inline constexpr char kForm8606Code[] = "8606A";          // one per person
+inline constexpr char kForm2210Code[] = "2210A";
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
@@ -59,7 +60,6 @@ inline constexpr std::string_view kOrderBlankCode = "O010";
 // The records of the forms to come, which the catalogue, the calculation order and the
 // print instances name already; each form's header takes them up with its module.
 namespace coming_code {
-inline constexpr char kForm2210[] = "2210A";
 inline constexpr char kForm2441[] = "2441A";
 }  // namespace coming_code
 

@@ -9,6 +9,7 @@
 #include "print/form1040_print.h"
 #include "print/form2106_print.h"
 #include "print/form2119_print.h"
+#include "print/form2210_print.h"
 #include "print/form3903_print.h"
 #include "print/form4137_print.h"
 #include "print/form4562_print.h"
@@ -61,10 +62,6 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
 // The rows of the forms still to come: each moves to its form's print/ header, with its
 // preparation routine, when the form's printout is written.
 constexpr PrintFormRow kRowsToCome[] = {
-    {kForm2210Page1,
-     {FormId::kForm2210, nullptr, "form2210_page1", nullptr, kNone, kCalc, "Form 2210, page 1"}},
-    {kForm2210Page2,
-     {FormId::kForm2210, nullptr, "form2210_page2", nullptr, kNone, kCalc, "Form 2210, page 2"}},
     {kForm2441Page1,
      {FormId::kForm2441, nullptr, "form2441_page1", nullptr, kNone, kCalc, "Form 2441, page 1"}},
     {kForm2441Page2,
@@ -101,6 +98,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kForm4562PrintRows,
     kForm4137PrintRows,
     kForm8606PrintRows,
+    kForm2210PrintRows,
     kRowsToCome,
 };
 

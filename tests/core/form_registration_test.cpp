@@ -20,7 +20,6 @@ namespace {
 
 TEST(FormRegistration, TheFormsStillToComeAreExactlyThese) {
   const std::vector<FormId> expected = {
-      FormId::kForm2210,
       FormId::kForm2441,
   };
   EXPECT_EQ(std::vector<FormId>(std::begin(kFormsToCome), std::end(kFormsToCome)), expected);
@@ -90,7 +89,8 @@ TEST(FormRegistration, EachScreenAsksTheErasePromptOfItsModuleRow) {
       {HandlerId::kForm3903, "ERASE ALL OF FORM 3903"},
       {HandlerId::kSupplemental, "ERASE THIS SCREEN"},
       {HandlerId::kForm2106, "ERASE ALL OF THIS FORM 2106"},
-      {HandlerId::kForm2210, "ERASE THIS SCREEN"},  // a form still to come
+      {HandlerId::kForm2441, "ERASE THIS SCREEN"},  // a form still to come
+      {HandlerId::kForm2210, kEraseForm2210Prompt},
       {HandlerId::kInformation, "ERASE THIS SCREEN"},
   };
   ProgramFixture f("");

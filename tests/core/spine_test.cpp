@@ -33,7 +33,7 @@ TEST(CatalogueTest, RowsAndFind) {
   EXPECT_EQ(cat.entries[10].code(), "WW2   ");
   int fields = 0;
   for (const auto& e : cat.entries) fields += e.row->fieldCount;
-  EXPECT_EQ(fields, 2125);
+  EXPECT_EQ(fields, 2123);
 }
 
 TEST(CatalogueTest, PageIndexCountsPagesOfOneHandler) {

@@ -39,6 +39,7 @@ struct HighIncomeReturn {
     Amount tax;
     const char* taxBoxes;  // line 38: Tax Table, Tax Rate Schedules, Schedule D, Form 8615
     Amount payments, owed;
+    int warning = 0;  // the one warning the calculation raises, 0 for none
   } out;
 };
 
@@ -59,6 +60,8 @@ const HighIncomeReturn kReturns[] = {
     //     so 56,939; plus 28% of 40,000 = 11,200: 68,139 (the schedule alone would give
     //     19,566 + 31% of 160,559 = 69,339).
     //   Payments: withheld 30,000 + 15,000 = 45,000; owed 68,139 - 45,000 = 23,139.
+    //   Form 2210: line 11 is 23,139, and the withholding falls short of 90% of 68,139
+    //   (61,325) with no 1991 tax given: a penalty may be owed (warning 11).
     {"joint, 28% on the gain",
      {'2',
       true,
@@ -69,7 +72,8 @@ const HighIncomeReturn kReturns[] = {
       18000,
       60000,
       20000},
-     {280000, 38000, 5243, 32757, 184, 247059, 68139, "  Y ", 45000, 23139}},
+     {280000, 38000, 5243, 32757, 184, 247059, 68139, "  Y ", 45000, 23139,
+      warning::kMayOwePenalty}},
     // Single, one exemption, wages only.
     //   AGI 130,000. Schedule A: state tax withheld 5,000 + real estate taxes 2,000 =
     //   7,000, mortgage interest 9,000: 16,000.
@@ -78,7 +82,8 @@ const HighIncomeReturn kReturns[] = {
     //   Exemption: 24,750 over 105,250 is 9.9 steps, 10 started: 20% of 2,300 = 460 off,
     //   1,840. Taxable income 114,743 - 1,840 = 112,903.
     //   Tax Rate Schedule X: 11,743.50 + 31% of (112,903 - 51,900) = 11,743.50 +
-    //   18,910.93 = 30,654.43, so 30,654. Withheld 28,000: owed 2,654.
+    //   18,910.93 = 30,654.43, so 30,654. Withheld 28,000: owed 2,654. The withholding
+    //   is more than 90% of the tax (27,589): no penalty.
     {"single, rate schedule",
      {'1', false, 0, {{'T', 13000000, 2800000, 500000, 344100, 188500}}, 2000, 9000, 0, 0},
      {130000, 16000, 743, 15257, 1840, 112903, 30654, " Y  ", 28000, 2654}},
@@ -130,8 +135,14 @@ class HighIncomeTest : public ::testing::TestWithParam<HighIncomeReturn>, public
 TEST_P(HighIncomeTest, WholeReturn) {
   const HighIncomeReturn::Expected& r = GetParam().out;
   enter(GetParam().in);
-  EXPECT_EQ(CompleteCalculation(env), 0);
-  EXPECT_EQ(stored("CALC"), nullptr) << "warnings were raised";
+  EXPECT_EQ(CompleteCalculation(env), r.warning == 0 ? 0 : 1);
+  const MemoryRecordStore::Stored* calc = stored("CALC");
+  if (r.warning == 0) {
+    EXPECT_EQ(calc, nullptr) << "warnings were raised";
+  } else {
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->slots[0], r.warning);
+  }
 
   const MemoryRecordStore::Stored* a = stored(kFrontPageCode);
   ASSERT_NE(a, nullptr);

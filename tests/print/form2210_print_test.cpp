@@ -1,0 +1,138 @@
+// The print preparation of Form 2210, run as the print run runs its queue entries, with the
+// printed lines collected; a filled form is compared with its golden printouts.
+//
+// CORV92_UPDATE_SNAPS=1 (that value only) rewrites tests/print/golden/form2210_page1.txt and
+// form2210_page2.txt instead of comparing them.
+#include <gtest/gtest.h>
+
+#include "tests/print/form_print_fixture.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "forms/form2210.h"
+#include "forms/form_support.h"
+#include "forms/taxpayer_record.h"
+#include "print/print_forms.h"
+#include "tests/print/print_harness.h"
+
+namespace corv {
+namespace {
+
+using namespace f2210;
+
+// A single filer whose 1992 tax after credits is 10,000 with nothing withheld and a 1991
+// tax of 4,000: line 13 is 4,000, 1,000 for each due date. Estimated payments of 1,000 on
+// 05/15/92, 600 on 07/15/92 and 400 on 08/14/92; the balance due of 500 is paid 04/15/93;
+// 1a asks a waiver of 20.
+//   Installment 1: 1,000 paid after 30 days at 10%: 8.22 -> 8.
+//   Installment 2: 600 after 30 days (4.93 -> 5), 400 after 60 days (6.58 -> 7): two
+//     pieces in the first period, the second printed through the further rows.
+//   Installment 3: 1,000 for 107 days (29.32 -> 29), then 105 days at 9%: 500 paid by the
+//     balance due on 04/15/93 (12.91 -> 13) and 500 to the period's end (13).
+//   Installment 4: 1,000 for 90 days at 9%: 22.13 -> 22.
+//   Penalty 8 + 5 + 7 + 29 + 13 + 13 + 22 = 97, less 20 waived: 77.
+class Form2210PrintTest : public FormPrintTest {
+ protected:
+  void storeForm2210() {
+    records.taxpayer.at(tpos::kFilingStatus) = '1';
+    RefreshFilingStatus(env);
+    env.T(tslot::kTaxAfterCredits) = 10000;
+    env.T(tslot::kTotalTax) = 10000;
+    env.T(tslot::kTotalPayments) = 9500;
+    FormRecord r(130, 769, true);
+    r.at(kWaiverBox) = kYes;
+    r.at(kJointReturnBox) = kNo;
+    r.slots[kPriorTaxAfterCredits] = 4000;
+    r.slots[kWaived] = 20;
+    const struct {
+      const char* date;
+      Amount amount;
+    } payments[] = {{"05/15/92", 1000}, {"07/15/92", 600}, {"08/14/92", 400}};
+    for (int k = 0; k < 3; ++k) {
+      r.setText(paymentDate(k), payments[k].date, kDateWidth);
+      r.slots[paymentSlot(k)] = payments[k].amount;
+    }
+    r.setText(kFinalPaymentDate, "04/15/93", kDateWidth);
+    r.modified = true;
+    ComputeForm2210(env, r);
+    std::string strings(r.strings.begin(), r.strings.end() - 1);
+    while (!strings.empty() && strings.back() == ' ') strings.pop_back();
+    store.records[recordKeyText(kForm2210Code)] = {r.slots, strings};
+  }
+  std::string printed() const {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+  }
+  void compareWithGolden(std::string_view name) {
+    const std::string text = printed();
+    const std::string path =
+        std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name) + ".txt";
+    const char* update = std::getenv("CORV92_UPDATE_SNAPS");
+    if (update != nullptr && std::string_view(update) == "1") {
+      testing::writeAll(path, text);
+      GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
+    }
+    EXPECT_EQ(text, testing::readAll(path));
+  }
+};
+
+TEST_F(Form2210PrintTest, NothingPrintsWithoutTheRecord) {
+  print(print_row::kForm2210Page1);
+  EXPECT_TRUE(lines.empty());
+  print(print_row::kForm2210Page2);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(Form2210PrintTest, GoldenPage1) {
+  storeForm2210();
+  print(print_row::kForm2210Page1);
+  EXPECT_NE(lineWith("a [X] You request a waiver").size(), 0u);
+  EXPECT_NE(lineWith("b [ ] You use the annualized").size(), 0u);
+  EXPECT_NE(lineWith("smaller of line 9 or line").size() + lineWith("12 (see instructions)").size(),
+            0u);
+  EXPECT_NE(lineWith("12 (see instructions)").find("4,000."), std::string::npos);
+  EXPECT_NE(lineWith("DOE JOHN AND JANE").find("111-22-3333"), std::string::npos);
+  compareWithGolden("form2210_page1");
+}
+
+// The second installment's two payments in the first period print two days rows and two
+// penalty rows; the waiver shows beside line 34.
+TEST_F(Form2210PrintTest, GoldenPage2WithTwoPiecesInOnePeriod) {
+  storeForm2210();
+  print(print_row::kForm2210Page2);
+  // Installment 3 is paid in two pieces in the second period too: half by the balance due
+  // on 04/15/93 (12.91 -> 13), half charged to the period's end (13).
+  struct Row {
+    const char* caption;
+    const char* first;
+    const char* further;
+  };
+  for (const Row& r : {Row{"whichever is earlier 30", "   30 days     30 days    107 days",
+                           "                                          60 days"},
+                       Row{"x .10 ....", "         8.          5.         29.",
+                           "                                               7."},
+                       Row{"whichever is earlier 32", "                 105 days     90 days",
+                           "                                                     105 days"},
+                       Row{"x .09 ....", "                         13.         22.",
+                           "                                                          13."}}) {
+    SCOPED_TRACE(r.caption);
+    const int k = indexOf(r.caption);
+    ASSERT_GE(k, 0);
+    ASSERT_LT(k + 1, static_cast<int>(lines.size()));
+    EXPECT_NE(lines[k].find(r.first), std::string::npos) << lines[k];
+    EXPECT_EQ(lines[k + 1], r.further);
+  }
+  EXPECT_NE(lineWith(" 34 ").find("77."), std::string::npos);
+  EXPECT_NE(lineWith(" 34 ").find("AMOUNT WAIVED $( 20.)"), std::string::npos);
+  // Line 22 is the estimated tax paid and the withholding together; the record keeps them
+  // apart.
+  EXPECT_NE(lineWith("enter on line 26 ... 22").find("1,000.      1,000."), std::string::npos);
+  EXPECT_EQ(store.records[recordKeyText(kForm2210Code)].slots[kWithholdingShare], 0);
+  compareWithGolden("form2210_page2");
+}
+
+}  // namespace
+}  // namespace corv
