@@ -11,6 +11,7 @@
 #include "forms/form1040.h"
 #include "forms/form2106.h"
 #include "forms/form2119.h"
+#include "forms/form2441.h"
 #include "forms/form3903.h"
 #include "forms/form4562.h"
 #include "forms/form6251.h"
@@ -35,7 +36,7 @@
 
 namespace corv {
 
-inline constexpr std::array<const FormModule*, 25> kFormModules = {
+inline constexpr std::array<const FormModule*, 26> kFormModules = {
     &kTaxpayerModule,    &kForm1040Module,           &kW2Module,
     &kOtherIncomeModule, &kEarnedIncomeCreditModule, &kScheduleAModule,
     &kScheduleBModule,   &kScheduleCModule,          &kScheduleDModule,
@@ -44,7 +45,7 @@ inline constexpr std::array<const FormModule*, 25> kFormModules = {
     &kForm2106Module,    &kEstimatedTaxModule,       &kInvoiceModule,
     &kPensionsModule,    &kSocialSecurityModule,     &kIraModule,
     &kForm8615Module,    &kForm2119Module,           &kForm6251Module,
-    &kForm4562Module,
+    &kForm4562Module,    &kForm2441Module,
 };
 
 // The module row of form among kFormModules, or null.

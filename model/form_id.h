@@ -5,6 +5,7 @@
 // complete calculation and exit are not forms. Pure data with no dependencies.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace corv {
@@ -46,10 +47,10 @@ enum class FormId : uint8_t {
 
 // The forms whose module is not written yet: their catalogue rows are placeholder screens,
 // their calculation steps are skipped and their print-form rows print nothing. A form
-// leaves this list in the change that adds its module, and only then.
-inline constexpr FormId kFormsToCome[] = {
+// leaves this list in the change that adds its module, and only then. A std::array, so
+// that the list may become empty.
+inline constexpr std::array<FormId, 3> kFormsToCome = {
     FormId::kForm2210,
-    FormId::kForm2441,
     FormId::kForm4137,
     FormId::kForm8606,
 };

@@ -49,6 +49,7 @@ inline constexpr char kForm6251Code[] = "6251A";
 inline constexpr char kForm4562Code[] = "4562A";          // page 1, one per activity
 inline constexpr char kForm4562ListedCode[] = "4562B";    // Part V section A
 inline constexpr char kForm4562VehiclesCode[] = "4562C";  // Part V sections B, C; Part VI
+inline constexpr char kForm2441Code[] = "2441A";
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
@@ -58,7 +59,6 @@ inline constexpr std::string_view kOrderBlankCode = "O010";
 // print instances name already; each form's header takes them up with its module.
 namespace coming_code {
 inline constexpr char kForm2210[] = "2210A";
-inline constexpr char kForm2441[] = "2441A";
 inline constexpr char kForm4137[] = "4137A";
 inline constexpr char kForm8606[] = "8606A";
 }  // namespace coming_code

@@ -9,6 +9,7 @@
 #include "print/form1040_print.h"
 #include "print/form2106_print.h"
 #include "print/form2119_print.h"
+#include "print/form2441_print.h"
 #include "print/form3903_print.h"
 #include "print/form4562_print.h"
 #include "print/form6251_print.h"
@@ -63,10 +64,6 @@ constexpr PrintFormRow kRowsToCome[] = {
      {FormId::kForm2210, nullptr, "form2210_page1", nullptr, kNone, kCalc, "Form 2210, page 1"}},
     {kForm2210Page2,
      {FormId::kForm2210, nullptr, "form2210_page2", nullptr, kNone, kCalc, "Form 2210, page 2"}},
-    {kForm2441Page1,
-     {FormId::kForm2441, nullptr, "form2441_page1", nullptr, kNone, kCalc, "Form 2441, page 1"}},
-    {kForm2441Page2,
-     {FormId::kForm2441, nullptr, "form2441_page2", nullptr, kNone, kCalc, "Form 2441, page 2"}},
     {kForm4137,
      {FormId::kForm4137, nullptr, "form4137", nullptr, print_instance::kForm4137, kCalc,
       "Form 4137"}},
@@ -103,6 +100,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kForm2119PrintRows,
     kForm6251PrintRows,
     kForm4562PrintRows,
+    kForm2441PrintRows,
     kRowsToCome,
 };
 

@@ -21,7 +21,6 @@ namespace {
 TEST(FormRegistration, TheFormsStillToComeAreExactlyThese) {
   const std::vector<FormId> expected = {
       FormId::kForm2210,
-      FormId::kForm2441,
       FormId::kForm4137,
       FormId::kForm8606,
   };
