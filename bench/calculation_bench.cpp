@@ -10,6 +10,7 @@
 #include "forms/complete_calculation.h"
 #include "forms/form1040.h"
 #include "forms/form2106.h"
+#include "forms/form2441.h"
 #include "forms/form6251.h"
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
@@ -38,8 +39,8 @@ struct Return {
 
   // A joint return with wages, interest, business income, dependents, itemized
   // deductions, credits, other taxes and payments, and records of the other forms: rental
-  // properties and a partnership, the spouse's farm, the credit for the elderly and the
-  // alternative minimum tax.
+  // properties and a partnership, the spouse's farm, the credit for the elderly, child care
+  // and the alternative minimum tax.
   void fill() {
     FormRecord& t = records.taxpayer;
     store.getRec(t, kTaxpayerRecordCode);
@@ -56,7 +57,6 @@ struct Return {
         {tslot::kScheduleCNet, 8700},
         {tslot::kSelfEmploymentTax, 1229},
         {tslot::kItemizedDeductions, 14200},
-        {tslot::kChildCareCredit, 480},
         {tslot::kIraDeduction, 2000},
         {tslot::kScheduleETotal, -1300},
     };
@@ -83,6 +83,10 @@ struct Return {
         {{f2106::kTotalMiles, 12000}, {f2106::kBusinessMiles, 8000}, {f2106::kTravel, 900}}, "T");
     put("2106AS", {{f2106::kMeals, 600}, {f2106::kOtherReimbursed, 250}}, "S");
     put(kForm6251Code, {{f6251::kStockOptions, 15000}, {f6251::kPrivateActivityBonds, 6000}});
+    put(kForm2441Code, {{f2441::kProviderPaid[0], 5200},
+                        {f2441::kQualifyingPersons, 2},
+                        {f2441::kExpensesPaid, 4200},
+                        {f2441::kBenefits, 1000}});
     LoadTaxpayer(env);
   }
 

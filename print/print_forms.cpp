@@ -58,8 +58,9 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
 }};
 
 // The rows of the forms still to come: each moves to its form's print/ header, with its
-// preparation routine, when the form's printout is written.
-constexpr PrintFormRow kRowsToCome[] = {
+// preparation routine, when the form's printout is written. A std::array, so that the list
+// may become empty.
+constexpr std::array<PrintFormRow, 4> kRowsToCome = {{
     {kForm2210Page1,
      {FormId::kForm2210, nullptr, "form2210_page1", nullptr, kNone, kCalc, "Form 2210, page 1"}},
     {kForm2210Page2,
@@ -70,7 +71,7 @@ constexpr PrintFormRow kRowsToCome[] = {
     {kForm8606,
      {FormId::kForm8606, nullptr, "form8606", nullptr, print_instance::kForm8606, kCalc,
       "Form 8606"}},
-};
+}};
 
 // Every form's print side: the table takes each row at the position the row names.
 constexpr std::span<const PrintFormRow> kPrintSides[] = {
