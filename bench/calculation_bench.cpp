@@ -11,6 +11,7 @@
 #include "forms/form1040.h"
 #include "forms/form2106.h"
 #include "forms/form2119.h"
+#include "forms/form2441.h"
 #include "forms/form6251.h"
 #include "forms/invoice.h"
 #include "forms/ira.h"
@@ -43,8 +44,8 @@ struct Return {
 
   // A joint return with wages, interest, business income, dependents, itemized
   // deductions, credits, other taxes and payments, and records of the other forms: rental
-  // properties and a partnership, the spouse's farm, the credit for the elderly and the
-  // alternative minimum tax.
+  // properties and a partnership, the spouse's farm, the credit for the elderly, child care
+  // and the alternative minimum tax.
   void fill() {
     FormRecord& t = records.taxpayer;
     store.getRec(t, kTaxpayerRecordCode);
@@ -61,7 +62,6 @@ struct Return {
         {tslot::kScheduleCNet, 8700},
         {tslot::kSelfEmploymentTax, 1229},
         {tslot::kItemizedDeductions, 14200},
-        {tslot::kChildCareCredit, 480},
         {tslot::kIraDeduction, 2000},
         {tslot::kScheduleETotal, -1300},
     };
@@ -96,6 +96,10 @@ struct Return {
     put(kIraCode, {{ira::kPaidIn1992, 2000}}, "Y");
     put(kForm2119Code, {{f2119::kSellingPrice, 180000}, {f2119::kBasis, 90000}}, "NNN");
     put(kInvoiceCode, {{inv::kFee, 150}});
+    put(kForm2441Code, {{f2441::kProviderPaid[0], 5200},
+                        {f2441::kQualifyingPersons, 2},
+                        {f2441::kExpensesPaid, 4200},
+                        {f2441::kBenefits, 1000}});
     LoadTaxpayer(env);
   }
 

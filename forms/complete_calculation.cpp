@@ -57,7 +57,6 @@ struct CalcStep {
 using enum CalcOp;
 using enum CalcForce;
 using enum HandlerId;
-namespace code = coming_code;
 
 // The order of the complete calculation. Forms feeding the front page come first, then the
 // front page (again after the worksheets that need its income), then the back page after
@@ -81,7 +80,7 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kSpouseW2Warning, "", kNone, kNever, 0, 0, warning::kSpouseW2},
     CalcStep{kPerson, kScheduleSECode, kScheduleSE, kPersonSlot, tslot::kSelfEmploymentTax, 1,
              warning::kSpouseScheduleSE},
-    CalcStep{kOne, code::kForm2441, kForm2441},
+    CalcStep{kOne, kForm2441Code, kForm2441},
     CalcStep{kOne, kScheduleBDividendsCode, kScheduleB2},
     CalcStep{kOne, kScheduleBPartIIICode, kScheduleB3},
     CalcStep{kOneIfStatusChanged, kForm2119Code, kForm2119, kNever, 0, 0, 0,
@@ -118,7 +117,7 @@ constexpr std::array kCalculationOrder = {
     CalcStep{kOne, kForm8615Code, kForm8615},
     CalcStep{kPage, "", kForm1040Page2},
     CalcStep{kOne, kForm6251Code, kForm6251},
-    CalcStep{kOne, code::kForm2441, kForm2441},
+    CalcStep{kOne, kForm2441Code, kForm2441},
     CalcStep{kOne, kScheduleRCode, kScheduleR},
     CalcStep{kOne, kEicCode, kEarnedIncomeCredit},
     CalcStep{kPage, "", kForm1040Page2},
@@ -281,6 +280,7 @@ void runStep(Run& run, const CalcStep& s, FormHandler handler) {
       break;
     case kPage:
       handler(env, page, ev::kRecompute);
+      if (s.visits == kForm1040Page2) env.state.backPageComputed = true;
       break;
     case kStorePage:
       // A page the calculation left as it was stored is not written again.
@@ -377,6 +377,7 @@ int CompleteCalculation(FormEnv& env) {
   state.calculating = true;
   state.warnings.clear();
   state.spouseW2OnNonJoint = false;
+  state.backPageComputed = false;
 
   FormRecord& t = env.taxpayer();
   t.at(tpos::kStatusAtCalc) = static_cast<char>('1' + state.filing.index);
@@ -392,6 +393,7 @@ int CompleteCalculation(FormEnv& env) {
   warnSpouseAmounts(env);
 
   state.calculating = false;
+  state.backPageComputed = false;
   storeReport(env);
   return state.warnings.count;
 }

@@ -91,6 +91,9 @@ struct FormState {
   // The complete calculation: Warn collects only while calculating, and reports to the
   // sink while there is one (the calculation screen).
   bool calculating = false;
+  // Set once the calculation has computed the back page: the forms visited after it read
+  // its lines as this calculation made them, not as the previous one left them.
+  bool backPageComputed = false;
   WarningSink* warningSink = nullptr;
   WarningList warnings;
 };

@@ -12,6 +12,7 @@
 #include "forms/form2106.h"
 #include "forms/form2119.h"
 #include "forms/form2210.h"
+#include "forms/form2441.h"
 #include "forms/form3903.h"
 #include "forms/form4137.h"
 #include "forms/form4562.h"
@@ -48,7 +49,7 @@ inline constexpr auto kFormModules = std::to_array<const FormModule*>({
     &kPensionsModule,    &kSocialSecurityModule,     &kIraModule,
     &kForm8615Module,    &kForm2119Module,           &kForm6251Module,
     &kForm4562Module,    &kForm4137Module,           &kForm8606Module,
-    &kForm2210Module,
+    &kForm2210Module,    &kForm2441Module,
 });
 
 // The module row of form among kFormModules, or null.

@@ -5,6 +5,7 @@
 // complete calculation and exit are not forms. Pure data with no dependencies.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace corv {
@@ -46,10 +47,9 @@ enum class FormId : uint8_t {
 
 // The forms whose module is not written yet: their catalogue rows are placeholder screens,
 // their calculation steps are skipped and their print-form rows print nothing. A form
-// leaves this list in the change that adds its module, and only then.
-inline constexpr FormId kFormsToCome[] = {
-    FormId::kForm2441,
-};
+// leaves this list in the change that adds its module, and only then. A std::array, so
+// that the list may become empty.
+inline constexpr std::array<FormId, 0> kFormsToCome = {};
 
 constexpr bool isFormToCome(FormId form) {
   for (FormId f : kFormsToCome) {

@@ -52,16 +52,11 @@ inline constexpr char kForm4562ListedCode[] = "4562B";    // Part V section A
 inline constexpr char kForm4562VehiclesCode[] = "4562C";  // Part V sections B, C; Part VI
 inline constexpr char kForm8606Code[] = "8606A";          // one per person
 inline constexpr char kForm2210Code[] = "2210A";
+inline constexpr char kForm2441Code[] = "2441A";
 // The exception report of the last complete calculation.
 inline constexpr char kCalcRecordCode[] = "CALC";
 // The order blank's one record, kept in its own file rather than in a return.
 inline constexpr std::string_view kOrderBlankCode = "O010";
-
-// The records of the forms to come, which the catalogue, the calculation order and the
-// print instances name already; each form's header takes them up with its module.
-namespace coming_code {
-inline constexpr char kForm2441[] = "2441A";
-}  // namespace coming_code
 
 // The codes the catalogue rows of the screens without a form record carry: the
 // information screens, the exit screen and the printer setup.

@@ -10,6 +10,7 @@
 #include "print/form2106_print.h"
 #include "print/form2119_print.h"
 #include "print/form2210_print.h"
+#include "print/form2441_print.h"
 #include "print/form3903_print.h"
 #include "print/form4137_print.h"
 #include "print/form4562_print.h"
@@ -60,13 +61,9 @@ constexpr std::array<PrintInstance, kPrintInstanceCount> kPrintInstances = {{
 }};
 
 // The rows of the forms still to come: each moves to its form's print/ header, with its
-// preparation routine, when the form's printout is written.
-constexpr PrintFormRow kRowsToCome[] = {
-    {kForm2441Page1,
-     {FormId::kForm2441, nullptr, "form2441_page1", nullptr, kNone, kCalc, "Form 2441, page 1"}},
-    {kForm2441Page2,
-     {FormId::kForm2441, nullptr, "form2441_page2", nullptr, kNone, kCalc, "Form 2441, page 2"}},
-};
+// preparation routine, when the form's printout is written. A std::array, so that the list
+// may become empty.
+constexpr std::array<PrintFormRow, 0> kRowsToCome = {};
 
 // Every form's print side: the table takes each row at the position the row names.
 constexpr std::span<const PrintFormRow> kPrintSides[] = {
@@ -99,6 +96,7 @@ constexpr std::span<const PrintFormRow> kPrintSides[] = {
     kForm4137PrintRows,
     kForm8606PrintRows,
     kForm2210PrintRows,
+    kForm2441PrintRows,
     kRowsToCome,
 };
 

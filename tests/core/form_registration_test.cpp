@@ -19,9 +19,7 @@ namespace corv {
 namespace {
 
 TEST(FormRegistration, TheFormsStillToComeAreExactlyThese) {
-  const std::vector<FormId> expected = {
-      FormId::kForm2441,
-  };
+  const std::vector<FormId> expected = {};
   EXPECT_EQ(std::vector<FormId>(std::begin(kFormsToCome), std::end(kFormsToCome)), expected);
 }
 
@@ -89,7 +87,7 @@ TEST(FormRegistration, EachScreenAsksTheErasePromptOfItsModuleRow) {
       {HandlerId::kForm3903, "ERASE ALL OF FORM 3903"},
       {HandlerId::kSupplemental, "ERASE THIS SCREEN"},
       {HandlerId::kForm2106, "ERASE ALL OF THIS FORM 2106"},
-      {HandlerId::kForm2441, "ERASE THIS SCREEN"},  // a form still to come
+      {HandlerId::kForm2441, "ERASE ALL OF FORM 2441"},
       {HandlerId::kForm2210, kEraseForm2210Prompt},
       {HandlerId::kInformation, "ERASE THIS SCREEN"},
   };
