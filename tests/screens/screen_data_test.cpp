@@ -123,6 +123,28 @@ Diagnostics compile(const std::string& text, const CatalogueRow& row) {
   return faults;
 }
 
+// Every screen is its form's own: none is a stand-in of numbered "Line n" rows, the
+// picture a screen had before its form was authored.
+TEST(StoredScreens, NoneIsAStandInForItsForm) {
+  for (int i = 0; i < kCatalogueSize; ++i) {
+    const CatalogueRow& row = kCatalogueRows[i];
+    SCOPED_TRACE(std::string(row.name));
+    Diagnostics faults;
+    ScreenSource source =
+        readScreenSource(std::string(row.name) + ".scr", readSource(row.name), faults);
+    int numberedLines = 0;
+    for (const std::string& r : source.picture) {
+      for (size_t at = r.find("Line "); at != std::string::npos; at = r.find("Line ", at + 1)) {
+        size_t dots = r.find_first_not_of("0123456789", at + 5);
+        if (dots != std::string::npos && dots > at + 5 && r.compare(dots, 3, " ..") == 0) {
+          ++numberedLines;
+        }
+      }
+    }
+    EXPECT_LT(numberedLines, 3);
+  }
+}
+
 TEST(ScreenCompiler, AcceptsSoundSources) {
   EXPECT_TRUE(compile(kHeader + kSound, kPlainRow).empty());
   // Slot 200 and position 500 fit the taxpayer record, not a screen record.
