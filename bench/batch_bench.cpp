@@ -37,12 +37,21 @@ class BenchDir {
   std::string path_;
 };
 
-// The household return entered on the screens by the end-to-end script.
-std::string householdJson() {
-  std::ifstream in(fs::path(__FILE__).parent_path() / "../tests/e2e/golden/household_dump.json");
+std::string testFile(const char* path) {
+  std::ifstream in(fs::path(__FILE__).parent_path() / "../tests/e2e" / path);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// The household return entered on the screens by the end-to-end script.
+std::string householdJson() {
+  return testFile("golden/household_dump.json");
+}
+
+// A joint return that holds every form of the program.
+std::string everyFormJson() {
+  return testFile("every_form.json");
 }
 
 // Every record key the program writes, each with a few amounts and a line of text: 247
@@ -130,11 +139,12 @@ void BM_RepeatCalc(benchmark::State& state) {
 }
 BENCHMARK(BM_RepeatCalc)->Unit(benchmark::kMicrosecond);
 
-// One calc command over 1,000 calculated returns; the rate is per return.
+// One calc command over 1,000 calculated returns (arg 0: the household, 1: a return with
+// every form); the rate is per return.
 void BM_RepeatCalcOfAThousandReturns(benchmark::State& state) {
   BenchDir dir;
-  loadOrFail(state, dir, "HOUSE", writeFile(dir, "household.json", householdJson()),
-             LoadMode::kRecompute);
+  std::string json = state.range(0) == 0 ? householdJson() : everyFormJson();
+  loadOrFail(state, dir, "HOUSE", writeFile(dir, "return.json", json), LoadMode::kRecompute);
   calcOrFail(state, dir, {"HOUSE"});
   std::vector<std::string> names;
   for (int i = 0; i < 1000; ++i) {
@@ -144,8 +154,7 @@ void BM_RepeatCalcOfAThousandReturns(benchmark::State& state) {
   for (auto _ : state) calcOrFail(state, dir, names);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(names.size()));
 }
-BENCHMARK(BM_RepeatCalcOfAThousandReturns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatCalcOfAThousandReturns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
 }  // namespace corv
