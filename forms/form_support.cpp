@@ -27,6 +27,18 @@ int WhoseIndex(FormEnv& env, char c) {
   return spouse ? 1 : 0;
 }
 
+void MovePersonContributions(FormEnv& env, const FormRecord& f, int personPos, int personNotify,
+                             ContributeFn contribute) {
+  if (env.field == nullptr || env.entry == nullptr || env.entry->displayText.empty()) return;
+  if (env.field->notify != personNotify) return;
+  auto personOf = [](char c) { return c == kSpouseSelector || c == 's' ? 1 : 0; };
+  int from = personOf(f.at(personPos));
+  int to = personOf(env.entry->displayText[0]);
+  if (to == from) return;
+  contribute(env, f, from, -1);
+  contribute(env, f, to, 1);
+}
+
 Answer SelectorEvent(FormEnv& env, FormRecord& own, Event event, int kind) {
   switch (event) {
     case ev::kEnter:

@@ -21,6 +21,18 @@ void RefreshFilingStatus(FormEnv& env);
 // flag for a spouse's instance on a return that is not joint, and lowers it otherwise.
 int WhoseIndex(FormEnv& env, char c);
 
+// Adds (sign 1) or takes out (sign -1) a record's carried amounts to person i's taxpayer
+// slots.
+using ContributeFn = void (*)(FormEnv& env, const FormRecord& f, int i, int sign);
+
+// The answer to a field of f's screen is about to be accepted. When the field is the
+// person field (its notify is personNotify) and the typed answer names another person than
+// the record's answer at personPos, the record's contributions move to the new person's
+// slots, so the compute that follows takes them out of the slots it will add to. The
+// spouse-on-non-joint flag is not touched.
+void MovePersonContributions(FormEnv& env, const FormRecord& f, int personPos, int personNotify,
+                             ContributeFn contribute);
+
 // The first events of a form with instances: evEnter answers kHasInstances; evSelect
 // makes field 1 the selector field and runs the selector prompt of kind, kYes when it
 // placed a selector; evLoaded copies the selector into position 1 of the string area of

@@ -16,11 +16,6 @@ bool statutory(const FormRecord& f) {
   return f.at(kStatutoryEmployee) == kYes;
 }
 
-// The person of an answer, without touching the spouse-on-non-joint flag.
-int personOf(char c) {
-  return c == kSpouseSelector || c == 's' ? 1 : 0;
-}
-
 // Adds (sign 1) or takes out (sign -1) the business's contributions to person i's slots.
 void contribute(FormEnv& env, const FormRecord& f, int i, int sign) {
   auto add = [&](int carry, Amount x) {
@@ -45,19 +40,10 @@ void removePrevious(FormEnv& env, const FormRecord& f) {
   contribute(env, f, WhoseIndex(env, f.at(kPerson)), -1);
 }
 
-// The person is about to change (the record still holds the old answer): the business's
-// contributions are moved to the new person's slots, so the compute that follows takes
-// them out of the slots it will add to. The statutory box needs no move: the computed
-// slots already say what the old answer contributed.
+// The person is about to change: the business's contributions move to the new person. The statutory
+// box needs no move: the computed slots already say what the old answer contributed.
 Answer accepted(FormEnv& env, const FormRecord& f) {
-  if (env.field == nullptr || env.entry == nullptr || env.entry->displayText.empty())
-    return Answer::kYes;
-  char answer = env.entry->displayText[0];
-  int i = personOf(f.at(kPerson));
-  if (env.field->notify == kNotifyPerson && personOf(answer) != i) {
-    contribute(env, f, i, -1);
-    contribute(env, f, personOf(answer), 1);
-  }
+  MovePersonContributions(env, f, kPerson, kNotifyPerson, &contribute);
   return Answer::kYes;
 }
 

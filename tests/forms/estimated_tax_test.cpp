@@ -365,17 +365,9 @@ TEST_F(EstimatedTaxTest, TheCalculationLeavesTheWorksheet) {
   store.records[recordKeyText(kEstimatedTaxCode)] = {f().slots, strings};
   const auto worksheet = store.records[recordKeyText(kEstimatedTaxCode)];
   CompleteCalculation(env);
-  const auto after = store.records;
-  EXPECT_EQ(after.at(recordKeyText(kEstimatedTaxCode)).slots, worksheet.slots);
-  EXPECT_EQ(after.at(recordKeyText(kEstimatedTaxCode)).strings, worksheet.strings);
-  const WarningList warnings = env.state.warnings;
-  CompleteCalculation(env);
-  EXPECT_EQ(store.records.size(), after.size());
-  for (const auto& [key, r] : after) {
-    EXPECT_EQ(store.records.at(key).slots, r.slots) << key;
-    EXPECT_EQ(store.records.at(key).strings, r.strings) << key;
-  }
-  EXPECT_EQ(env.state.warnings.numbers, warnings.numbers);
+  EXPECT_EQ(store.records.at(recordKeyText(kEstimatedTaxCode)).slots, worksheet.slots);
+  EXPECT_EQ(store.records.at(recordKeyText(kEstimatedTaxCode)).strings, worksheet.strings);
+  expectSecondCalculationChangesNothing();
 }
 
 }  // namespace

@@ -338,19 +338,7 @@ TEST_F(Form2106Test, CompleteCalculationCarriesEachPersonsForm) {
   EXPECT_EQ(stored("1040A")->slots[f1040a::kPerformingArtists], 320);
   EXPECT_FALSE(env.state.warnings.contains(warning::kSpouseForm2106));
 
-  const auto records1 = store.records;
-  const std::vector<Amount> taxpayer1 = records.taxpayer.slots;
-  const WarningList warnings1 = env.state.warnings;
-  CompleteCalculation(env);
-  EXPECT_EQ(records.taxpayer.slots, taxpayer1);
-  ASSERT_EQ(store.records.size(), records1.size());
-  for (const auto& [k, r] : records1) {
-    ASSERT_TRUE(store.records.contains(k)) << k;
-    EXPECT_EQ(store.records[k].slots, r.slots) << k;
-    EXPECT_EQ(store.records[k].strings, r.strings) << k;
-  }
-  EXPECT_EQ(env.state.warnings.count, warnings1.count);
-  EXPECT_EQ(env.state.warnings.numbers, warnings1.numbers);
+  expectSecondCalculationChangesNothing();
 }
 
 TEST_F(Form2106Test, EnterDeclaresTheTaxpayerSpouseInstances) {

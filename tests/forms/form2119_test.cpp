@@ -308,19 +308,6 @@ class Form2119CalculationTest : public Form2119Test {
     ctx.record = &records.taxpayer;
     setStatus(digit);
   }
-  static bool same(const std::map<std::string, MemoryRecordStore::Stored>& a,
-                   const std::map<std::string, MemoryRecordStore::Stored>& b) {
-    if (a.size() != b.size()) return false;
-    for (const auto& [key, r] : a) {
-      auto it = b.find(key);
-      if (it == b.end()) return false;
-      if (it->second.slots != r.slots || it->second.strings != r.strings) {
-        ADD_FAILURE() << "record " << key << " changed";
-        return false;
-      }
-    }
-    return true;
-  }
 };
 
 TEST_F(Form2119CalculationTest, TheTaxableGainReachesLine13) {
@@ -392,12 +379,7 @@ TEST_F(Form2119CalculationTest, ASecondCalculationChangesNothing) {
   r.strings[kShortTerm - 1] = kYes;
   CompleteCalculation(env);
   ASSERT_EQ(storedSlot(kScheduleDShortTermCode, schd::kForm2119Gain), 175000);
-  const auto records = store.records;
-  const WarningList warnings = env.state.warnings;
-  CompleteCalculation(env);
-  EXPECT_TRUE(same(records, store.records));
-  EXPECT_EQ(env.state.warnings.count, warnings.count);
-  EXPECT_EQ(env.state.warnings.numbers, warnings.numbers);
+  expectSecondCalculationChangesNothing();
 }
 
 }  // namespace

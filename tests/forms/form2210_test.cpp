@@ -443,19 +443,6 @@ class Form2210CalculationTest : public Form2210Test {
     strings.replace(kFinalPaymentDate - 1, kDateWidth, "04/15/93");
     store.records[recordKeyText(kForm2210Code)] = {form, strings};
   }
-  static bool same(const std::map<std::string, MemoryRecordStore::Stored>& a,
-                   const std::map<std::string, MemoryRecordStore::Stored>& b) {
-    if (a.size() != b.size()) return false;
-    for (const auto& [key, r] : a) {
-      auto it = b.find(key);
-      if (it == b.end()) return false;
-      if (it->second.slots != r.slots || it->second.strings != r.strings) {
-        ADD_FAILURE() << "record " << key << " changed";
-        return false;
-      }
-    }
-    return true;
-  }
 };
 
 TEST_F(Form2210CalculationTest, ThePenaltyReachesLine65AndASecondCalculationChangesNothing) {
@@ -473,12 +460,7 @@ TEST_F(Form2210CalculationTest, ThePenaltyReachesLine65AndASecondCalculationChan
   EXPECT_FALSE(warned(warning::kMayOwePenalty));
   EXPECT_FALSE(warned(warning::kForm2210EarlyDate));
 
-  const auto records = store.records;
-  const WarningList warnings = env.state.warnings;
-  CompleteCalculation(env);
-  EXPECT_TRUE(same(records, store.records));
-  EXPECT_EQ(env.state.warnings.count, warnings.count);
-  EXPECT_EQ(env.state.warnings.numbers, warnings.numbers);
+  expectSecondCalculationChangesNothing();
 }
 
 }  // namespace

@@ -483,26 +483,6 @@ class Form2441CalculationTest : public Form2441Test {
     for (auto [n, x] : entries) slots[n] = x;
     store.records[recordKeyText(kForm2441Code)] = {slots, ""};
   }
-  bool same(const std::map<std::string, MemoryRecordStore::Stored>& before) {
-    if (before.size() != store.records.size()) return false;
-    for (const auto& [key, r] : before) {
-      auto it = store.records.find(key);
-      if (it == store.records.end()) return false;
-      if (it->second.slots != r.slots || it->second.strings != r.strings) {
-        ADD_FAILURE() << "record " << key << " changed";
-        return false;
-      }
-    }
-    return true;
-  }
-  void expectSecondCalculationChangesNothing() {
-    const auto before = store.records;
-    const WarningList warnings = env.state.warnings;
-    CompleteCalculation(env);
-    EXPECT_TRUE(same(before));
-    EXPECT_EQ(env.state.warnings.count, warnings.count);
-    EXPECT_EQ(env.state.warnings.numbers, warnings.numbers);
-  }
 };
 
 TEST_F(Form2441CalculationTest, TheCreditReachesLine41) {

@@ -197,18 +197,6 @@ class Form3903CalculationTest : public ::testing::Test, public FormsFixture {
     store.records[recordKeyText(kScheduleACode)] = {a, ""};
   }
   Amount scheduleALine18() { return stored(kScheduleACode)->slots[scha::kMoving]; }
-  bool same(const std::map<std::string, MemoryRecordStore::Stored>& before) {
-    if (before.size() != store.records.size()) return false;
-    for (const auto& [key, r] : before) {
-      auto it = store.records.find(key);
-      if (it == store.records.end()) return false;
-      if (it->second.slots != r.slots || it->second.strings != r.strings) {
-        ADD_FAILURE() << "record " << key << " changed";
-        return false;
-      }
-    }
-    return true;
-  }
 };
 
 TEST_F(Form3903CalculationTest, TheHalfLimitsReachScheduleALine18) {
@@ -238,12 +226,7 @@ TEST_F(Form3903CalculationTest, ASecondCalculationChangesNothing) {
   lines[supp::kTotal] = 151;
   store.records[recordKeyText("W090 A")] = {lines, "ASCHEDULE A, LINE 20"};
   CompleteCalculation(env);
-  const auto records = store.records;
-  const WarningList warnings = env.state.warnings;
-  CompleteCalculation(env);
-  EXPECT_TRUE(same(records));
-  EXPECT_EQ(env.state.warnings.count, warnings.count);
-  EXPECT_EQ(env.state.warnings.numbers, warnings.numbers);
+  expectSecondCalculationChangesNothing();
 }
 
 // Without a stored form the calculation clears a stale deduction and stores nothing.

@@ -59,23 +59,6 @@ class Form4137Test : public ::testing::Test, public FormsFixture {
     k[5] = letter;
     store.records[k] = {s, std::string{letter, person}};
   }
-  // Every record, the taxpayer's slots and the warnings stay as the previous calculation
-  // left them.
-  void expectSecondCalculationChangesNothing() {
-    const auto records1 = store.records;
-    const std::vector<Amount> taxpayer1 = records.taxpayer.slots;
-    const WarningList warnings1 = env.state.warnings;
-    CompleteCalculation(env);
-    EXPECT_EQ(records.taxpayer.slots, taxpayer1);
-    ASSERT_EQ(store.records.size(), records1.size());
-    for (const auto& [k, r] : records1) {
-      ASSERT_TRUE(store.records.contains(k)) << k;
-      EXPECT_EQ(store.records[k].slots, r.slots) << k;
-      EXPECT_EQ(store.records[k].strings, r.strings) << k;
-    }
-    EXPECT_EQ(env.state.warnings.count, warnings1.count);
-    EXPECT_EQ(env.state.warnings.numbers, warnings1.numbers);
-  }
 };
 
 struct Case {

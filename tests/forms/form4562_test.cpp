@@ -316,21 +316,13 @@ TEST_F(Form4562Test, CompleteCalculationLeavesTheFormAsStored) {
   const auto before = form4562();
   ASSERT_EQ(before.size(), 3u);
   CompleteCalculation(env);
-  const auto records1 = store.records;
-  const auto slots1 = env.taxpayer().slots;
   EXPECT_EQ(form4562().size(), 3u);
   for (size_t i = 0; i < before.size(); ++i) {
     EXPECT_EQ(form4562()[i].slots, before[i].slots);
     EXPECT_EQ(form4562()[i].strings, before[i].strings);
   }
   EXPECT_EQ(stored("4562AA")->slots[f4562a::kSection179], 5000);
-  CompleteCalculation(env);
-  EXPECT_EQ(env.taxpayer().slots, slots1);
-  ASSERT_EQ(store.records.size(), records1.size());
-  for (const auto& [k, r] : records1) {
-    EXPECT_EQ(store.records[k].slots, r.slots) << k;
-    EXPECT_EQ(store.records[k].strings, r.strings) << k;
-  }
+  expectSecondCalculationChangesNothing();
 }
 
 }  // namespace

@@ -353,19 +353,6 @@ class Form6251CalculationTest : public Form6251Test {
     amt[kPrivateActivityBonds] = 40000;
     store.records[recordKeyText(kForm6251Code)] = {amt, ""};
   }
-  static bool same(const std::map<std::string, MemoryRecordStore::Stored>& a,
-                   const std::map<std::string, MemoryRecordStore::Stored>& b) {
-    if (a.size() != b.size()) return false;
-    for (const auto& [key, r] : a) {
-      auto it = b.find(key);
-      if (it == b.end()) return false;
-      if (it->second.slots != r.slots || it->second.strings != r.strings) {
-        ADD_FAILURE() << "record " << key << " changed";
-        return false;
-      }
-    }
-    return true;
-  }
 };
 
 TEST_F(Form6251CalculationTest, TheMinimumTaxReachesLine48AndLimitsScheduleR) {
@@ -436,12 +423,7 @@ TEST_F(Form6251CalculationTest, AnItemizersMinimumTaxIsReportedUntilTheFormIsOnT
 
 TEST_F(Form6251CalculationTest, ASecondCalculationChangesNothing) {
   CompleteCalculation(env);
-  const auto records = store.records;
-  const WarningList warnings = env.state.warnings;
-  CompleteCalculation(env);
-  EXPECT_TRUE(same(records, store.records));
-  EXPECT_EQ(env.state.warnings.count, warnings.count);
-  EXPECT_EQ(env.state.warnings.numbers, warnings.numbers);
+  expectSecondCalculationChangesNothing();
 }
 
 }  // namespace

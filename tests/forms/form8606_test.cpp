@@ -286,19 +286,6 @@ class Form8606CalculationTest : public Form8606Test {
     std::string code = std::string(kForm8606Code) + person;
     return stored(code);
   }
-  // A second calculation changes no record and no warning.
-  void expectFinal() {
-    const auto before = store.records;
-    const WarningList warnings = env.state.warnings;
-    CompleteCalculation(env);
-    ASSERT_EQ(store.records.size(), before.size());
-    for (const auto& [key, r] : before) {
-      EXPECT_EQ(store.records.at(key).slots, r.slots) << key;
-      EXPECT_EQ(store.records.at(key).strings, r.strings) << key;
-    }
-    EXPECT_EQ(env.state.warnings.count, warnings.count);
-    EXPECT_EQ(env.state.warnings.numbers, warnings.numbers);
-  }
 };
 
 // Single, wages of 20,000, 2,000 paid to an IRA while covered by a plan, and 10,000
@@ -330,7 +317,7 @@ TEST_F(Form8606CalculationTest, OneCalculationIsFinalWithDistributionsAndABasis)
   EXPECT_EQ(front->slots[f1040a::kTotalIncome], 28300);
   EXPECT_EQ(front->slots[f1040a::kAgi], 26840);
   EXPECT_FALSE(env.state.warnings.contains(warning::kCompleteForm8606));
-  expectFinal();
+  expectSecondCalculationChangesNothing();
 }
 
 // Contributions without a Form 8606: the calculation makes the form, and warning 6 asks
@@ -349,7 +336,7 @@ TEST_F(Form8606CalculationTest, TheFormTheCalculationMakesIsAskedForUntilSeen) {
   EXPECT_EQ(made->slots[kBasisCarried], 2000);
   EXPECT_EQ(made->strings.substr(0, 2), "SC");
   EXPECT_TRUE(present());
-  expectFinal();
+  expectSecondCalculationChangesNothing();
   EXPECT_TRUE(env.state.warnings.contains(warning::kCompleteForm8606));
 
   // The spouse opens the form: the screen takes it up.
@@ -360,7 +347,7 @@ TEST_F(Form8606CalculationTest, TheFormTheCalculationMakesIsAskedForUntilSeen) {
   CompleteCalculation(env);
   EXPECT_FALSE(env.state.warnings.contains(warning::kCompleteForm8606));
   EXPECT_EQ(form(kSpouseSelector)->slots[kBasisCarried], 2500);
-  expectFinal();
+  expectSecondCalculationChangesNothing();
 }
 
 // A spouse's form on a return that is not joint is reported.
@@ -369,7 +356,7 @@ TEST_F(Form8606CalculationTest, TheSpousesFormOnASeparateReturnIsReported) {
   storeForm(kSpouseSelector, {{kPriorBasis, 300}});
   CompleteCalculation(env);
   EXPECT_TRUE(env.state.warnings.contains(warning::kSpouseForm8606));
-  expectFinal();
+  expectSecondCalculationChangesNothing();
   store.records.erase(recordKeyText(std::string(kForm8606Code) + kSpouseSelector));
   CompleteCalculation(env);
   EXPECT_FALSE(env.state.warnings.contains(warning::kSpouseForm8606));

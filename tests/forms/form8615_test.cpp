@@ -346,18 +346,6 @@ class Form8615CalculationTest : public Form8615Test {
     form[kParentTax] = 12153;
     store.records[recordKeyText(kForm8615Code)] = {form, ""};
   }
-  static bool same(const std::map<std::string, MemoryRecordStore::Stored>& a,
-                   const std::map<std::string, MemoryRecordStore::Stored>& b) {
-    bool equal = a.size() == b.size();
-    for (const auto& [key, r] : a) {
-      auto it = b.find(key);
-      if (it == b.end() || it->second.slots != r.slots || it->second.strings != r.strings) {
-        ADD_FAILURE() << "record " << key << " changed";
-        equal = false;
-      }
-    }
-    return equal;
-  }
 };
 
 TEST_F(Form8615CalculationTest, TheTaxReachesLine38) {
@@ -395,12 +383,7 @@ TEST_F(Form8615CalculationTest, ASecondCalculationChangesNothing) {
   EXPECT_EQ(stored(kBackPageCode)->slots[f1040b::kTax], r->slots[kTax]);
   EXPECT_TRUE(warned(warning::kParentStatus8615));
 
-  const auto records = store.records;
-  const WarningList warnings = env.state.warnings;
-  CompleteCalculation(env);
-  EXPECT_TRUE(same(records, store.records));
-  EXPECT_EQ(env.state.warnings.count, warnings.count);
-  EXPECT_EQ(env.state.warnings.numbers, warnings.numbers);
+  expectSecondCalculationChangesNothing();
 }
 
 }  // namespace

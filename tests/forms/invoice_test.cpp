@@ -55,13 +55,7 @@ TEST_F(InvoiceTest, TheCalculationStoresTheTotal) {
   EXPECT_EQ(stored(kInvoiceCode)->slots[kTotal], 185);
   EXPECT_EQ(stored(kInvoiceCode)->strings, "          THANK YOU");
 
-  const auto before = store.records;
-  CompleteCalculation(env);
-  EXPECT_EQ(store.records.size(), before.size());
-  for (const auto& [key, r] : before) {
-    EXPECT_EQ(store.records.at(key).slots, r.slots) << key;
-    EXPECT_EQ(store.records.at(key).strings, r.strings) << key;
-  }
+  expectSecondCalculationChangesNothing();
 }
 
 }  // namespace

@@ -122,13 +122,7 @@ TEST_F(PensionsTest, TheCalculationCarriesLines17aAnd17b) {
   EXPECT_EQ(front->slots[f1040a::kPensionsTaxable], 10500);
   EXPECT_EQ(stored(kPensionsCode)->slots[columnSlot(0, kTaxFree)], 1500);
 
-  const auto before = store.records;
-  CompleteCalculation(env);
-  for (const auto& [key, r] : before) {
-    EXPECT_EQ(store.records.at(key).slots, r.slots) << key;
-    EXPECT_EQ(store.records.at(key).strings, r.strings) << key;
-  }
-  EXPECT_EQ(store.records.size(), before.size());
+  expectSecondCalculationChangesNothing();
 }
 
 TEST_F(PensionsTest, TheModuleBindsTheScreens) {

@@ -326,17 +326,7 @@ TEST_F(ScheduleETest, CompleteCalculationKeepsScheduleEAndIsStable) {
   ASSERT_NE(stored(kFrontPageCode), nullptr);
   EXPECT_EQ(stored(kFrontPageCode)->slots[f1040a::kScheduleE], 4000);
 
-  const std::map<std::string, MemoryRecordStore::Stored> first = store.records;
-  const WarningList warnings = env.state.warnings;
-  CompleteCalculation(env);
-  EXPECT_EQ(env.state.warnings.numbers, warnings.numbers);
-  EXPECT_EQ(env.state.warnings.count, warnings.count);
-  for (const auto& [k, r] : first) {
-    ASSERT_TRUE(store.records.count(k)) << k;
-    EXPECT_EQ(store.records[k].slots, r.slots) << k;
-    EXPECT_EQ(store.records[k].strings, r.strings) << k;
-  }
-  EXPECT_EQ(store.records.size(), first.size());
+  expectSecondCalculationChangesNothing();
 }
 
 }  // namespace

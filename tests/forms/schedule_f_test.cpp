@@ -273,19 +273,7 @@ TEST_F(ScheduleFTest, CompleteCalculationCarriesEachPersonsFarm) {
   EXPECT_EQ(stored("S010 T")->slots[schse::kTax], 229 + 54);
   EXPECT_FALSE(env.state.warnings.contains(warning::kSpouseScheduleF));
 
-  const auto records1 = store.records;
-  const std::vector<Amount> taxpayer1 = records.taxpayer.slots;
-  const WarningList warnings1 = env.state.warnings;
-  CompleteCalculation(env);
-  EXPECT_EQ(records.taxpayer.slots, taxpayer1);
-  ASSERT_EQ(store.records.size(), records1.size());
-  for (const auto& [k, r] : records1) {
-    ASSERT_TRUE(store.records.contains(k)) << k;
-    EXPECT_EQ(store.records[k].slots, r.slots) << k;
-    EXPECT_EQ(store.records[k].strings, r.strings) << k;
-  }
-  EXPECT_EQ(env.state.warnings.count, warnings1.count);
-  EXPECT_EQ(env.state.warnings.numbers, warnings1.numbers);
+  expectSecondCalculationChangesNothing();
 }
 
 // A spouse's farm on a return that is not joint is reported, whether it shows a profit or

@@ -399,19 +399,6 @@ class ScheduleRCalculationTest : public ScheduleRTest {
     std::string answers = "YNNN";
     store.records[recordKeyText(kScheduleRCode)] = {std::vector<Amount>(130, 0), answers};
   }
-  static bool same(const std::map<std::string, MemoryRecordStore::Stored>& a,
-                   const std::map<std::string, MemoryRecordStore::Stored>& b) {
-    if (a.size() != b.size()) return false;
-    for (const auto& [key, r] : a) {
-      auto it = b.find(key);
-      if (it == b.end()) return false;
-      if (it->second.slots != r.slots || it->second.strings != r.strings) {
-        ADD_FAILURE() << "record " << key << " changed";
-        return false;
-      }
-    }
-    return true;
-  }
 };
 
 TEST_F(ScheduleRCalculationTest, TheCreditReachesLine42) {
@@ -435,12 +422,7 @@ TEST_F(ScheduleRCalculationTest, ASecondCalculationChangesNothing) {
   store.records[recordKeyText("C010 A")] = {business, "AT"};
   CompleteCalculation(env);
   EXPECT_TRUE(warned(warning::kForm6251ForScheduleR));
-  const auto records = store.records;
-  const WarningList warnings = env.state.warnings;
-  CompleteCalculation(env);
-  EXPECT_TRUE(same(records, store.records));
-  EXPECT_EQ(env.state.warnings.count, warnings.count);
-  EXPECT_EQ(env.state.warnings.numbers, warnings.numbers);
+  expectSecondCalculationChangesNothing();
 }
 
 }  // namespace

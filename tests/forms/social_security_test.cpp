@@ -113,16 +113,6 @@ class SocialSecurityCalculationTest : public SocialSecurityTest {
     w2[w2::kWages] = dollars * 100;
     store.records[recordKeyText("W010 A")] = {w2, "AT"};
   }
-  void checkUnchangedBy(const std::map<std::string, MemoryRecordStore::Stored>& before,
-                        const WarningList& warnings) {
-    ASSERT_EQ(store.records.size(), before.size());
-    for (const auto& [key, r] : before) {
-      EXPECT_EQ(store.records.at(key).slots, r.slots) << key;
-      EXPECT_EQ(store.records.at(key).strings, r.strings) << key;
-    }
-    EXPECT_EQ(env.state.warnings.count, warnings.count);
-    EXPECT_EQ(env.state.warnings.numbers, warnings.numbers);
-  }
 };
 
 // Benefits of 40,000 and wages of 10,000, single, an IRA of 2,000 typed before the W-2:
@@ -154,10 +144,7 @@ TEST_F(SocialSecurityCalculationTest, OneCalculationIsFinalWithAnIraDeduction) {
   // The IRA worksheet's income counted the benefits taxed before the deduction.
   EXPECT_EQ(stored(kIraCode)->slots[ira::kModifiedAgi], 12500);
 
-  const auto before = store.records;
-  const WarningList warnings = env.state.warnings;
-  CompleteCalculation(env);
-  checkUnchangedBy(before, warnings);
+  expectSecondCalculationChangesNothing();
 }
 
 // An active participant whose reduced deduction depends on the benefits: the second
@@ -178,10 +165,7 @@ TEST_F(SocialSecurityCalculationTest, AReducedDeductionIsFinalToo) {
   // base is 3,300, so 1,650 taxable.
   EXPECT_EQ(front->slots[f1040a::kIraYou], 1700);
   EXPECT_EQ(front->slots[f1040a::kSocialSecurityTaxable], 1650);
-  const auto before = store.records;
-  const WarningList warnings = env.state.warnings;
-  CompleteCalculation(env);
-  checkUnchangedBy(before, warnings);
+  expectSecondCalculationChangesNothing();
 }
 
 TEST_F(SocialSecurityTest, TheModuleBindsTheScreen) {

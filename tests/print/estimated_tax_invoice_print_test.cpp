@@ -39,12 +39,7 @@ class EstimatedTaxInvoicePrintTest : public FormPrintTest {
     for (size_t i = 0; i < answers.size(); ++i)
       r.at(est::kYou65 + static_cast<int>(i)) = answers[i];
     ComputeEstimatedTax(env, r);
-    storeComputed(kEstimatedTaxCode, r);
-  }
-  void storeComputed(std::string_view code, const FormRecord& r) {
-    std::string strings(r.strings.begin(), r.strings.end() - 1);
-    while (!strings.empty() && strings.back() == ' ') strings.pop_back();
-    store.records[recordKeyText(code)] = {r.slots, strings};
+    storeComputed(kEstimatedTaxCode, ' ', r);
   }
   void storeInvoice() {
     FormRecord r(130, 769, true);
@@ -56,7 +51,7 @@ class EstimatedTaxInvoicePrintTest : public FormPrintTest {
     r.setText(inv::messageOf(0), "PAYMENT IS DUE ON RECEIPT.", inv::kMessageWidth);
     r.setText(inv::messageOf(1), "THANK YOU FOR YOUR BUSINESS.", inv::kMessageWidth);
     ComputeInvoice(env, r);
-    storeComputed(kInvoiceCode, r);
+    storeComputed(kInvoiceCode, ' ', r);
   }
   // The preparer file holds entry 3, the return's preparer.
   void withPreparer() {
@@ -70,21 +65,6 @@ class EstimatedTaxInvoicePrintTest : public FormPrintTest {
       preparer.setText(preparer::kEmployerId, "37-1234567", preparer::kEmployerIdWidth);
       return true;
     };
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
-  }
-  void compareGolden(std::string_view name, const std::string& text) {
-    const std::string path =
-        std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name);
-    const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-    if (update != nullptr && std::string_view(update) == "1") {
-      testing::writeAll(path, text);
-      GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-    }
-    EXPECT_EQ(text, testing::readAll(path));
   }
 };
 
@@ -158,9 +138,8 @@ TEST_F(EstimatedTaxInvoicePrintTest, GoldenPrintouts) {
   print(print_row::kClientInvoice);
   ASSERT_LE(lines.size(), kPageLines);
   const std::string invoice = printed();
-
-  compareGolden("estimated_tax.txt", worksheet);
-  compareGolden("client_invoice.txt", invoice);
+  expectGolden("estimated_tax.txt", worksheet);
+  expectGolden("client_invoice.txt", invoice);
 }
 
 }  // namespace

@@ -24,35 +24,22 @@ namespace corv {
 namespace {
 
 using namespace f2106;
-using SlotValues = std::vector<std::pair<int, Amount>>;
-using Texts = std::vector<std::pair<int, std::string>>;
 
 constexpr size_t kPageLines = 60;
 
 class Form2106PrintTest : public FormPrintTest {
  protected:
   Form2106PrintTest() {
-    FormRecord& t = records.taxpayer;
-    t.setText(tpos::kName, "DOE JOHN AND JANE", tpos::kNameWidth);
-    t.setText(tpos::kNameLine1, "JOHN DOE", tpos::kNameLine1Width);
-    t.setText(tpos::kNameLine2, "JANE DOE", tpos::kNameLine2Width);
-    t.setText(tpos::kSsn, "111-22-3333", tpos::kSsnWidth);
-    t.setText(tpos::kSpouseSsn, "444-55-6666", tpos::kSpouseSsnWidth);
-    t.at(tpos::kFilingStatus) = '2';
+    nameTheCouple();
+    records.taxpayer.at(tpos::kFilingStatus) = '2';
   }
 
   // Stores person's form computed as its screens leave it.
   void storeForm(char person, const SlotValues& slots, const Texts& answers) {
-    FormRecord f(130, 769, true);
-    for (auto [n, x] : slots) f.slots[n] = x;
+    FormRecord f = typedRecord(slots, answers);
     f.at(kSelector) = person;
-    for (auto& [p, a] : answers) f.setText(p, a, static_cast<int>(a.size()));
     ComputeForm2106(env, f);
-    std::string key = recordKeyText(kForm2106Code);
-    key[5] = person;
-    std::string text(f.text(1, 400));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    store.records[key] = {f.slots, text};
+    storeComputed(kForm2106Code, person, f, 400);
   }
   // The spouse, a saleswoman: a car on actual expenses with depreciation and a second on
   // the standard mileage rate, travel, meals, reimbursements of both kinds.
@@ -87,31 +74,7 @@ class Form2106PrintTest : public FormPrintTest {
                {kEvidence, "YY"},
                {kMethod, "200DB"}});
   }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
-  }
-  // The character printed inside the brackets before `label` on its line.
-  char boxBefore(std::string_view label) const {
-    std::string l = lineWith(label);
-    size_t at = l.find(label);
-    if (at == std::string::npos) return '?';
-    size_t box = l.rfind('[', at);
-    return box == std::string::npos ? '?' : l[box + 1];
-  }
 };
-
-void expectGolden(std::string_view name, const std::string& text) {
-  const std::string path =
-      std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name);
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, text);
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(text, testing::readAll(path)) << "golden printout " << name;
-}
 
 // Page 1 carries the spouse's name, number and occupation, both columns of Part I and the
 // mark of the handicapped employee.

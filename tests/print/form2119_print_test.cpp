@@ -39,22 +39,7 @@ class Form2119PrintTest : public FormPrintTest {
     for (auto [n, x] : entries) r.slots[n] = x;
     for (auto& [p, text] : texts) r.setText(p, text, static_cast<int>(text.size()));
     ComputeForm2119(env, r);
-    std::string strings(r.strings.begin(), r.strings.end() - 1);
-    while (!strings.empty() && strings.back() == ' ') strings.pop_back();
-    store.records[recordKeyText(kForm2119Code)] = {r.slots, strings};
-  }
-  // The marks inside the brackets of the line holding label, in order.
-  std::string marksOn(std::string_view label) const {
-    std::string l = lineWith(label), marks;
-    for (size_t i = l.find('['); i != std::string::npos; i = l.find('[', i + 1)) {
-      marks += i + 1 < l.size() ? l[i + 1] : '?';
-    }
-    return marks;
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
+    storeComputed(kForm2119Code, ' ', r);
   }
 };
 
@@ -114,14 +99,7 @@ TEST_F(Form2119PrintTest, GoldenPrintout) {
   EXPECT_NE(lineWith("111-22-3333").find("DOE JOHN AND JANE"), std::string::npos);
   // The record is printed as stored, not changed.
   EXPECT_EQ(store.records[recordKeyText(kForm2119Code)].slots[kNewHomeBasis], 100000);
-
-  const std::string path = std::string(CORV_SOURCE_DIR) + "/tests/print/golden/form2119.txt";
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, printed());
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(printed(), testing::readAll(path));
+  expectGolden("form2119.txt", printed());
 }
 
 }  // namespace

@@ -57,25 +57,7 @@ class Form2210PrintTest : public FormPrintTest {
     r.setText(kFinalPaymentDate, "04/15/93", kDateWidth);
     r.modified = true;
     ComputeForm2210(env, r);
-    std::string strings(r.strings.begin(), r.strings.end() - 1);
-    while (!strings.empty() && strings.back() == ' ') strings.pop_back();
-    store.records[recordKeyText(kForm2210Code)] = {r.slots, strings};
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
-  }
-  void compareWithGolden(std::string_view name) {
-    const std::string text = printed();
-    const std::string path =
-        std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name) + ".txt";
-    const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-    if (update != nullptr && std::string_view(update) == "1") {
-      testing::writeAll(path, text);
-      GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-    }
-    EXPECT_EQ(text, testing::readAll(path));
+    storeComputed(kForm2210Code, ' ', r);
   }
 };
 
@@ -95,7 +77,7 @@ TEST_F(Form2210PrintTest, GoldenPage1) {
             0u);
   EXPECT_NE(lineWith("12 (see instructions)").find("4,000."), std::string::npos);
   EXPECT_NE(lineWith("DOE JOHN AND JANE").find("111-22-3333"), std::string::npos);
-  compareWithGolden("form2210_page1");
+  expectGolden("form2210_page1.txt", printed());
 }
 
 // The second installment's two payments in the first period print two days rows and two
@@ -131,7 +113,7 @@ TEST_F(Form2210PrintTest, GoldenPage2WithTwoPiecesInOnePeriod) {
   // apart.
   EXPECT_NE(lineWith("enter on line 26 ... 22").find("1,000.      1,000."), std::string::npos);
   EXPECT_EQ(store.records[recordKeyText(kForm2210Code)].slots[kWithholdingShare], 0);
-  compareWithGolden("form2210_page2");
+  expectGolden("form2210_page2.txt", printed());
 }
 
 }  // namespace

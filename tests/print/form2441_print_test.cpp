@@ -50,27 +50,9 @@ class Form2441PrintTest : public FormPrintTest {
     f.slots[kBenefits] = 2000;
     f.slots[kExpensesPaid] = 4850;
     ComputeForm2441(env, f);
-    std::string text(f.text(1, kProviderId[kProviders - 1] + kProviderIdWidth));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    store.records[recordKeyText(kForm2441Code)] = {f.slots, text};
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
+    storeComputed(kForm2441Code, ' ', f, kProviderId[kProviders - 1] + kProviderIdWidth);
   }
 };
-
-void expectGolden(std::string_view name, const std::string& text) {
-  const std::string path =
-      std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name);
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, text);
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(text, testing::readAll(path)) << "golden printout " << name;
-}
 
 // Two children, two providers and 2,000 of benefits, all excluded: 4,800 less 2,000 leaves
 // 2,800 of the 4,850 paid, at .22 for an income of 25,500 a credit of 616.

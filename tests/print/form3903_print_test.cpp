@@ -31,41 +31,12 @@ class Form3903PrintTest : public FormPrintTest {
   void storeForm(char status, std::vector<std::pair<int, Amount>> slots, std::string answers) {
     records.taxpayer.at(tpos::kFilingStatus) = status;
     RefreshStatusForTest();
-    FormRecord f(130, 769, true);
-    for (auto [n, x] : slots) f.slots[n] = x;
-    f.setText(kOldHomeKind, answers, static_cast<int>(answers.size()));
+    FormRecord f = typedRecord(slots, {{kOldHomeKind, answers}});
     ComputeForm3903(env, f);
-    std::string text(f.text(1, 20));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    store.records[recordKeyText(kForm3903Code)] = {f.slots, text};
+    storeComputed(kForm3903Code, ' ', f, 20);
   }
   void RefreshStatusForTest() { taxpayerHandler(env, records.taxpayer, ev::kRecompute); }
-  // The characters printed inside the brackets before label on its line, in order.
-  std::string boxesOn(std::string_view label) const {
-    std::string l = lineWith(label);
-    std::string marks;
-    for (size_t at = l.find('['); at != std::string::npos; at = l.find('[', at + 1)) {
-      marks += l[at + 1];
-    }
-    return marks;
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
-  }
 };
-
-void expectGolden(std::string_view name, const std::string& text) {
-  const std::string path =
-      std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name);
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, text);
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(text, testing::readAll(path)) << "golden printout " << name;
-}
 
 // A separate return whose spouses both started work: the half limits, box a of line 14
 // and box b of line 15.
@@ -87,10 +58,10 @@ TEST_F(Form3903PrintTest, SeparateReturnWithTheHalfLimits) {
   EXPECT_NE(lineWith("DOE JOHN AND JANE").find("111-22-3333"), std::string::npos);
   EXPECT_NE(lineWith(" 3 Subtract line 2").size(), 0u);
   EXPECT_NE(lineWith("   than zero").find("1,228"), std::string::npos);
-  EXPECT_EQ(boxesOn("14 Expenses of"), "X");
-  EXPECT_EQ(boxesOn("settling an unexpired lease"), " ");
-  EXPECT_EQ(boxesOn("15 Expenses of"), " ");
-  EXPECT_EQ(boxesOn("getting a new lease"), "X");
+  EXPECT_EQ(marksOn("14 Expenses of"), "X");
+  EXPECT_EQ(marksOn("settling an unexpired lease"), " ");
+  EXPECT_EQ(marksOn("15 Expenses of"), " ");
+  EXPECT_EQ(marksOn("getting a new lease"), "X");
   EXPECT_NE(lineWith(" 8 Add lines 5 and 7").find("564."), std::string::npos);  // 420 + 144
   EXPECT_NE(lineWith("13 Add lines 9, 10").find("1,242."), std::string::npos);  // + 192
   // Lines 16 and 18 are the half limits: 750 and then 1,500 of 3,200.

@@ -25,53 +25,24 @@ namespace corv {
 namespace {
 
 using namespace f4137;
-using SlotValues = std::vector<std::pair<int, Amount>>;
-using Texts = std::vector<std::pair<int, std::string>>;
 
 constexpr size_t kPageLines = 60;
 
 class Form4137PrintTest : public FormPrintTest {
  protected:
   Form4137PrintTest() {
-    FormRecord& t = records.taxpayer;
-    t.setText(tpos::kName, "DOE JOHN AND JANE", tpos::kNameWidth);
-    t.setText(tpos::kNameLine1, "JOHN DOE", tpos::kNameLine1Width);
-    t.setText(tpos::kNameLine2, "JANE DOE", tpos::kNameLine2Width);
-    t.setText(tpos::kSsn, "111-22-3333", tpos::kSsnWidth);
-    t.setText(tpos::kSpouseSsn, "444-55-6666", tpos::kSpouseSsnWidth);
-    t.at(tpos::kFilingStatus) = '2';
+    nameTheCouple();
+    records.taxpayer.at(tpos::kFilingStatus) = '2';
   }
 
   // Stores person's form computed as its screens leave it.
   void storeForm(char person, const SlotValues& slots, const Texts& texts) {
-    FormRecord f(130, 769, true);
-    for (auto [n, x] : slots) f.slots[n] = x;
+    FormRecord f = typedRecord(slots, texts);
     f.at(kSelector) = person;
-    for (auto& [p, a] : texts) f.setText(p, a, static_cast<int>(a.size()));
     ComputeForm4137(env, f);
-    std::string key = recordKeyText(kForm4137Code);
-    key[5] = person;
-    std::string text(f.text(1, 400));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    store.records[key] = {f.slots, text};
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
+    storeComputed(kForm4137Code, person, f, 400);
   }
 };
-
-void expectGolden(std::string_view name, const std::string& text) {
-  const std::string path =
-      std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name);
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, text);
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(text, testing::readAll(path)) << "golden printout " << name;
-}
 
 // The spouse, a waitress with W-2 wages of 52,000 and railroad compensation of 1,000 on
 // line 7: her unreported tips pass what the social security base leaves.

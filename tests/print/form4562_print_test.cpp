@@ -22,9 +22,6 @@
 namespace corv {
 namespace {
 
-using SlotValues = std::vector<std::pair<int, Amount>>;
-using Texts = std::vector<std::pair<int, std::string>>;
-
 constexpr size_t kPageLines = 60;
 
 class Form4562PrintTest : public FormPrintTest {
@@ -32,21 +29,10 @@ class Form4562PrintTest : public FormPrintTest {
   // Stores record `code` of instance `letter` computed as its screen leaves it.
   void storeRecord(std::string_view code, char letter, void (*compute)(FormRecord&),
                    SlotValues slots, Texts texts) {
-    FormRecord f(130, 769, true);
-    for (auto [n, x] : slots) f.slots[n] = x;
+    FormRecord f = typedRecord(slots, texts);
     f.at(1) = letter;
-    for (auto& [p, t] : texts) f.setText(p, t, static_cast<int>(t.size()));
     compute(f);
-    std::string key = recordKeyText(code);
-    key[5] = letter;
-    std::string text(f.text(1, 400));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    store.records[key] = {f.slots, text};
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
+    storeComputed(code, letter, f, 400);
   }
   // The YES/NO words printed on the line holding label, in order.
   std::vector<std::string> words(std::string_view label) const {
@@ -62,17 +48,6 @@ class Form4562PrintTest : public FormPrintTest {
     return w;
   }
 };
-
-void expectGolden(std::string_view name, const std::string& text) {
-  const std::string path =
-      std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name);
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, text);
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(text, testing::readAll(path)) << "golden printout " << name;
-}
 
 // A carpentry business: tools expensed under section 179 above the threshold, a table saw
 // and a shop building depreciated, a pickup truck as listed property, its miles, and the

@@ -38,14 +38,7 @@ class Form6251PrintTest : public FormPrintTest {
     r.setText(kTaxRefundDescription, description, kTaxRefundDescriptionWidth);
     r.modified = true;
     ComputeForm6251(env, r);
-    std::string strings(r.strings.begin(), r.strings.end() - 1);
-    while (!strings.empty() && strings.back() == ' ') strings.pop_back();
-    store.records[recordKeyText(kForm6251Code)] = {r.slots, strings};
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
+    storeComputed(kForm6251Code, ' ', r);
   }
 };
 
@@ -95,15 +88,7 @@ TEST_F(Form6251PrintTest, GoldenPrintout) {
             std::string::npos);
   EXPECT_NE(lineWith("e Refund of taxes STATE REFUND").find("(400.)"), std::string::npos);
   EXPECT_NE(lineWith("DOE JOHN AND JANE").find("111-22-3333"), std::string::npos);
-  const std::string text = printed();
-
-  const std::string path = std::string(CORV_SOURCE_DIR) + "/tests/print/golden/form6251.txt";
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, text);
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(text, testing::readAll(path));
+  expectGolden("form6251.txt", printed());
 }
 
 }  // namespace

@@ -23,39 +23,25 @@ namespace corv {
 namespace {
 
 using namespace f8606;
-using SlotValues = std::vector<std::pair<int, Amount>>;
 
 constexpr size_t kPageLines = 60;
 
 class Form8606PrintTest : public FormPrintTest {
  protected:
   Form8606PrintTest() {
-    FormRecord& t = records.taxpayer;
-    t.setText(tpos::kNameLine1, "JOHN DOE", tpos::kNameLine1Width);
-    t.setText(tpos::kNameLine2, "JANE DOE", tpos::kNameLine2Width);
-    t.setText(tpos::kSpouseSsn, "444-55-6666", tpos::kSpouseSsnWidth);
-    t.at(tpos::kFilingStatus) = '2';
+    nameTheCouple();
+    records.taxpayer.at(tpos::kFilingStatus) = '2';
     RefreshFilingStatus(env);
   }
 
   // Stores person's form computed as its screen leaves it.
   void storeForm(char person, Amount nondeductible, const SlotValues& entries) {
     env.T(tslot::kNondeductibleIra + (person == kSpouseSelector ? kSpouse : 0)) = nondeductible;
-    FormRecord f(130, 769, true);
-    for (auto [n, x] : entries) f.slots[n] = x;
+    FormRecord f = typedRecord(entries);
     f.at(kSelector) = person;
     f.modified = true;
     ComputeForm8606(env, f);
-    std::string key = recordKeyText(kForm8606Code);
-    key[5] = person;
-    std::string text(f.text(1, 10));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    store.records[key] = {f.slots, text};
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
+    storeComputed(kForm8606Code, person, f, 10);
   }
 };
 
@@ -92,15 +78,7 @@ TEST_F(Form8606PrintTest, GoldenPrintout) {
   EXPECT_NE(lineWith("line 16a >").find("5,000."), std::string::npos);
   EXPECT_NE(lineWith("line 16a >").find("1,540."), std::string::npos);
   EXPECT_NE(lineWith("for 1992 and earlier years").find("7,040."), std::string::npos);
-  const std::string text = printed();
-
-  const std::string path = std::string(CORV_SOURCE_DIR) + "/tests/print/golden/form8606_spouse.txt";
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, text);
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(text, testing::readAll(path));
+  expectGolden("form8606_spouse.txt", printed());
 }
 
 }  // namespace

@@ -47,9 +47,7 @@ class Form8615PrintTest : public FormPrintTest {
     r.setText(kParentSsn, "111-22-3333", kParentSsnWidth);
     for (auto [n, x] : entries) r.slots[n] = x;
     ComputeForm8615(env, r);
-    std::string strings(r.strings.begin(), r.strings.end() - 1);
-    while (!strings.empty() && strings.back() == ' ') strings.pop_back();
-    store.records[recordKeyText(kForm8615Code)] = {r.slots, strings};
+    storeComputed(kForm8615Code, ' ', r);
   }
   // The five filing status boxes of line C in order, each the character inside its
   // brackets.
@@ -63,11 +61,6 @@ class Form8615PrintTest : public FormPrintTest {
       marks += at == std::string::npos || at == 0 ? '?' : l[at - 1];
     }
     return marks;
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
   }
 };
 
@@ -140,15 +133,7 @@ TEST_F(Form8615PrintTest, GoldenPrintout) {
   EXPECT_NE(lineWith("Add lines 13 and 15").find("27,511."), std::string::npos);
   EXPECT_NE(lineWith("check here >").find("[X]"), std::string::npos);
   EXPECT_NE(lineWith("check here >").find("22,792."), std::string::npos);
-  const std::string text = printed();
-
-  const std::string path = std::string(CORV_SOURCE_DIR) + "/tests/print/golden/form8615.txt";
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, text);
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(text, testing::readAll(path));
+  expectGolden("form8615.txt", printed());
 }
 
 }  // namespace

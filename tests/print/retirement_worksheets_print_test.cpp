@@ -25,8 +25,6 @@
 namespace corv {
 namespace {
 
-using SlotValues = std::vector<std::pair<int, Amount>>;
-
 class RetirementWorksheetsPrintTest : public FormPrintTest {
  protected:
   RetirementWorksheetsPrintTest() {
@@ -44,27 +42,10 @@ class RetirementWorksheetsPrintTest : public FormPrintTest {
     for (auto [n, x] : entries) r.slots[n] = x;
     for (auto& [p, text] : texts) r.setText(p, text, static_cast<int>(text.size()));
     compute(env, r);
-    std::string strings(r.strings.begin(), r.strings.end() - 1);
-    while (!strings.empty() && strings.back() == ' ') strings.pop_back();
-    harness::MemoryReturn::store.records[recordKeyText(code)] = {r.slots, strings};
+    storeComputed(code, ' ', r);
   }
   static void socialSecurity(FormEnv& env, FormRecord& r) {
     ComputeSocialSecurity(env, r, IraDeduction::kIncluded);
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
-  }
-  void compareWithGolden(std::string_view name, const std::string& text) {
-    const std::string path =
-        std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name) + ".txt";
-    const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-    if (update != nullptr && std::string_view(update) == "1") {
-      testing::writeAll(path, text);
-      return;
-    }
-    EXPECT_EQ(text, testing::readAll(path)) << path;
   }
 
   // The retired couple: Walter's state pension with a cost and a fully taxable annuity,
@@ -156,16 +137,16 @@ TEST_F(RetirementWorksheetsPrintTest, GoldenPrintouts) {
   // Annuity 2: 9,000 / 260 = 34.62 a payment, 415 for twelve, but only 200 of the cost is
   // left after 1986.
   EXPECT_NE(lineWith("line 17b ....").find("12,600.      2,200."), std::string::npos);
-  compareWithGolden("pensions_worksheet", printed());
+  expectGolden("pensions_worksheet.txt", printed());
 
   print(print_row::kSocialSecurity);
   EXPECT_NE(lineWith("line 21b ....").find("7,200."), std::string::npos);
-  compareWithGolden("social_security_worksheet", printed());
+  expectGolden("social_security_worksheet.txt", printed());
 
   print(print_row::kIra);
   // 49,000 is 1,000 below 50,000: 20% is 200, the least limit.
   EXPECT_NE(lineWith("if less than $200, enter $200").find("200.        200."), std::string::npos);
-  compareWithGolden("ira_worksheet", printed());
+  expectGolden("ira_worksheet.txt", printed());
 }
 
 }  // namespace

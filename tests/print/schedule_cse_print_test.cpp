@@ -26,14 +26,7 @@ constexpr size_t kPageLines = 60;
 
 class ScheduleCSEPrintTest : public FormPrintTest {
  protected:
-  ScheduleCSEPrintTest() {
-    FormRecord& t = records.taxpayer;
-    t.setText(tpos::kName, "DOE JOHN AND JANE", tpos::kNameWidth);
-    t.setText(tpos::kNameLine1, "JOHN DOE", tpos::kNameLine1Width);
-    t.setText(tpos::kNameLine2, "JANE DOE", tpos::kNameLine2Width);
-    t.setText(tpos::kSsn, "111-22-3333", tpos::kSsnWidth);
-    t.setText(tpos::kSpouseSsn, "444-55-6666", tpos::kSpouseSsnWidth);
-  }
+  ScheduleCSEPrintTest() { nameTheCouple(); }
 
   // Stores record `code` of instance `selector`; answers are (position, character) pairs.
   void storeRecord(std::string_view code, char selector, std::vector<std::pair<int, Amount>> slots,
@@ -47,21 +40,6 @@ class ScheduleCSEPrintTest : public FormPrintTest {
     for (auto& [p, a] : answers) text.replace(p - 1, a.size(), a);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     store.records[key] = {s, text};
-  }
-  // The character printed inside the brackets that follow `label` on its line.
-  char boxAfter(std::string_view label) const {
-    std::string l = lineWith(label);
-    size_t at = l.find(label);
-    if (at == std::string::npos) return '?';
-    size_t box = l.find('[', at + label.size());
-    return box == std::string::npos ? '?' : l[box + 1];
-  }
-  char boxBefore(std::string_view label) const {
-    std::string l = lineWith(label);
-    size_t at = l.find(label);
-    if (at == std::string::npos || at < 3) return '?';
-    size_t box = l.rfind('[', at);
-    return box == std::string::npos ? '?' : l[box + 1];
   }
 };
 

@@ -18,8 +18,6 @@ namespace corv {
 namespace {
 
 using namespace sche;
-using SlotValues = std::vector<std::pair<int, Amount>>;
-using Texts = std::vector<std::pair<int, std::string>>;
 
 constexpr int kScheduleERows[] = {print_row::kScheduleEPage1, print_row::kScheduleEPage2};
 
@@ -59,17 +57,6 @@ class ScheduleEPrintTest : public FormPrintTest {
       for (const std::string& l : lines) all += l + '\n';
     }
     return all;
-  }
-  static std::string goldenPath(std::string_view name) {
-    return std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name);
-  }
-  void expectGolden(std::string_view name, const std::string& text) {
-    const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-    if (update != nullptr && std::string_view(update) == "1") {
-      testing::writeAll(goldenPath(name), text);
-      GTEST_SKIP() << "rewrote the golden printout " << goldenPath(name) << "; review the diff";
-    }
-    EXPECT_EQ(text, testing::readAll(goldenPath(name))) << "golden printout " << name;
   }
   // The lines of the queue entry named `entry` ("9D") in a printGroup text.
   static std::string entryText(const std::string& all, std::string_view entry) {

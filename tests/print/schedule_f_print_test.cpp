@@ -29,54 +29,16 @@ constexpr size_t kPageLines = 60;
 
 class ScheduleFPrintTest : public FormPrintTest {
  protected:
-  ScheduleFPrintTest() {
-    FormRecord& t = records.taxpayer;
-    t.setText(tpos::kName, "DOE JOHN AND JANE", tpos::kNameWidth);
-    t.setText(tpos::kNameLine1, "JOHN DOE", tpos::kNameLine1Width);
-    t.setText(tpos::kNameLine2, "JANE DOE", tpos::kNameLine2Width);
-    t.setText(tpos::kSsn, "111-22-3333", tpos::kSsnWidth);
-    t.setText(tpos::kSpouseSsn, "444-55-6666", tpos::kSpouseSsnWidth);
-  }
+  ScheduleFPrintTest() { nameTheCouple(); }
 
   // Stores farm `letter` computed as its screens leave it; answers are (position, text).
-  void storeFarm(char letter, std::vector<std::pair<int, Amount>> slots,
-                 std::vector<std::pair<int, std::string>> answers) {
-    FormRecord f(130, 769, true);
-    for (auto [n, x] : slots) f.slots[n] = x;
+  void storeFarm(char letter, const SlotValues& slots, const Texts& answers) {
+    FormRecord f = typedRecord(slots, answers);
     f.at(kSelector) = letter;
-    for (auto& [p, a] : answers) f.setText(p, a, static_cast<int>(a.size()));
     ComputeScheduleF(f);
-    std::string key = recordKeyText(kScheduleFCode);
-    key[5] = letter;
-    std::string text(f.text(1, 400));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    store.records[key] = {f.slots, text};
-  }
-  // The character printed inside the brackets before `label` on its line.
-  char boxBefore(std::string_view label) const {
-    std::string l = lineWith(label);
-    size_t at = l.find(label);
-    if (at == std::string::npos) return '?';
-    size_t box = l.rfind('[', at);
-    return box == std::string::npos ? '?' : l[box + 1];
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
+    storeComputed(kScheduleFCode, letter, f, 400);
   }
 };
-
-void expectGolden(std::string_view name, const std::string& text) {
-  const std::string path =
-      std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name);
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, text);
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(text, testing::readAll(path)) << "golden printout " << name;
-}
 
 // The spouse's farm by the accrual method: both pages, under the spouse's name and number.
 TEST_F(ScheduleFPrintTest, SpousesAccrualFarm) {

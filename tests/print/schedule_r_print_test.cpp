@@ -47,9 +47,7 @@ class ScheduleRPrintTest : public FormPrintTest {
     for (auto [n, x] : entries) r.slots[n] = x;
     for (auto& [p, text] : texts) r.setText(p, text, static_cast<int>(text.size()));
     ComputeScheduleR(env, r);
-    std::string strings(r.strings.begin(), r.strings.end() - 1);
-    while (!strings.empty() && strings.back() == ' ') strings.pop_back();
-    store.records[recordKeyText(kScheduleRCode)] = {r.slots, strings};
+    storeComputed(kScheduleRCode, ' ', r);
   }
   // The character inside the brackets at the end of the line holding label.
   char boxAtEnd(std::string_view label) const {
@@ -68,11 +66,6 @@ class ScheduleRPrintTest : public FormPrintTest {
       if (n >= kBoxSingleAged && n <= kLastBox) marks[n - 1] = l[kBoxColumn + 3];
     }
     return marks;
-  }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
   }
 };
 
@@ -140,14 +133,7 @@ TEST_F(ScheduleRPrintTest, GoldenPrintout) {
   EXPECT_NE(lineWith("13c").find("950."), std::string::npos);
   EXPECT_NE(lineWith("Form 1040, line 42").find("458."), std::string::npos);  // 15% of 3,050
   text += "\f\n" + printed();
-
-  const std::string path = std::string(CORV_SOURCE_DIR) + "/tests/print/golden/schedule_r.txt";
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, text);
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(text, testing::readAll(path));
+  expectGolden("schedule_r.txt", text);
 }
 
 }  // namespace

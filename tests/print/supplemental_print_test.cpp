@@ -46,11 +46,7 @@ class SupplementalPrintTest : public FormPrintTest {
       f.slots[kFirstAmount + l.j] = l.cents;
     }
     ComputeSupplemental(f);
-    std::string text(f.text(1, 512));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    std::string key = recordKeyText(kSupplementalCode);
-    key[5] = letter;
-    store.records[key] = {f.slots, text};
+    storeComputed(kSupplementalCode, letter, f, 512);
   }
   // The printed detail lines: those after the column heading, before the blank line.
   std::vector<std::string> detailLines() const {
@@ -61,23 +57,7 @@ class SupplementalPrintTest : public FormPrintTest {
     }
     return d;
   }
-  std::string printed() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
-  }
 };
-
-void expectGolden(std::string_view name, const std::string& text) {
-  const std::string path =
-      std::string(CORV_SOURCE_DIR) + "/tests/print/golden/" + std::string(name);
-  const char* update = std::getenv("CORV92_UPDATE_SNAPS");
-  if (update != nullptr && std::string_view(update) == "1") {
-    testing::writeAll(path, text);
-    GTEST_SKIP() << "rewrote the golden printout " << path << "; review the diff";
-  }
-  EXPECT_EQ(text, testing::readAll(path)) << "golden printout " << name;
-}
 
 TEST_F(SupplementalPrintTest, AFilledStatement) {
   storeStatement('B', "SCHEDULE A, LINE 20", "OTHER MISCELLANEOUS DEDUCTIONS",
