@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev nlohmann-json3-dev tmux
+            libbenchmark-dev nlohmann-json3-dev tmux dpkg-dev
 
 .PHONY: all deps build run test install package clean
 
