@@ -1,12 +1,14 @@
-# Two commands: `make run` and `make test`. Both first make sure the Debian packages the
-# build needs are present.
+# `make run` and `make test`; `make install` (PREFIX, default /usr/local, and DESTDIR) and
+# `make package` (the Debian package corv92_VERSION_ARCH.deb, copied here). Each first
+# makes sure the Debian packages the build needs are present.
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev nlohmann-json3-dev tmux
+            libbenchmark-dev nlohmann-json3-dev tmux dpkg-dev
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test install package clean
 
 all: build
 
@@ -36,6 +38,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	rm -f $(BUILD)/corv92_*.deb
+	cd $(BUILD) && cpack -G DEB
+	cp $(BUILD)/corv92_*.deb .
 
 clean:
 	rm -rf $(BUILD)

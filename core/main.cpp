@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "core/first_start.h"
 #include "core/run_program.h"
 #include "platform/headless_backend.h"
 #include "platform/key_script.h"
@@ -42,7 +43,7 @@ int mainImpl(int argc, char** argv) {
       }
       HeadlessBackend backend(std::move(steps), start.snap);
       try {
-        return runProgram(backend, start.switches);
+        return runProgram(backend, start.switches, installedDefaults());
       } catch (const ScriptExhausted&) {
         return 3;
       }
@@ -51,7 +52,7 @@ int mainImpl(int argc, char** argv) {
       break;
   }
   TerminalBackend backend;
-  int status = runProgram(backend, start.switches);
+  int status = runProgram(backend, start.switches, installedDefaults());
   backend.shutdown();
   return status;
 }

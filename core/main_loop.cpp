@@ -8,6 +8,7 @@
 
 #include "console/prompts.h"
 #include "core/entry_fields.h"
+#include "core/first_start.h"
 #include "core/printing.h"
 #include "core/record_io.h"
 #include "platform/clock.h"
@@ -135,6 +136,7 @@ void startProgram(Program& p, const std::vector<std::string>& args) {
   v.saveCursorShape(kCursorOverwrite);
   v.init();
   p.con.input.initInput();
+  offerInstalledDefaults(p);
   p.options = loadOptions(p.directory);
   applyColours(p);
   v.hideCursor();

@@ -57,6 +57,9 @@ struct Program {
   Catalogue catalogue;
   ScreenContext ctx;
   std::string directory;
+  // The defaults an installation provides, offered at a first start in a folder without
+  // side files ("" = none: no offer).
+  std::string installedDefaults;
   RecordBuffers records;
   // The setup screens' own buffer: print runs and the calculation load forms into the
   // screen and work records, and a menu command run from a setup screen must not change

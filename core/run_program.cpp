@@ -85,8 +85,10 @@ void saveOnStop(Program& p) {
 
 }  // namespace
 
-int runProgram(Backend& backend, const std::vector<std::string>& args) {
+int runProgram(Backend& backend, const std::vector<std::string>& args,
+               const std::string& installedDefaults) {
   auto program = std::make_unique<Program>(backend);
+  program->installedDefaults = installedDefaults;
   return runProgram(*program, args);
 }
 

@@ -13,7 +13,9 @@ namespace corv {
 
 struct Program;
 
-int runProgram(Backend& backend, const std::vector<std::string>& args);
+// installedDefaults: the installation's defaults folder, offered at a first start.
+int runProgram(Backend& backend, const std::vector<std::string>& args,
+               const std::string& installedDefaults = "");
 // The same over a program built by the caller (tests).
 int runProgram(Program& program, const std::vector<std::string>& args);
 

@@ -161,6 +161,22 @@ SideFilesResult writeDefaultSideFiles(const std::string& directory) {
   return result;
 }
 
+std::string copyMissingSideFiles(const std::string& from, const std::string& to,
+                                 const std::vector<std::string>& names,
+                                 std::vector<std::string>* copied) {
+  for (const std::string& name : names) {
+    std::string source = inDirectory(from, name);
+    if (!fileExists(source)) continue;
+    std::vector<uint8_t> bytes;
+    if (!readWhole(source, bytes)) return "can't read " + source + ": " + std::strerror(errno);
+    bool wrote = false;
+    std::string error = createAtomically(inDirectory(to, name), bytes, wrote);
+    if (!error.empty()) return error;
+    if (wrote && copied) copied->push_back(name);
+  }
+  return "";
+}
+
 std::string replaceSideFile(const std::string& directory, const std::string& fileName,
                             const std::vector<uint8_t>& defaultBytes) {
   std::string path = inDirectory(directory, fileName);

@@ -38,6 +38,14 @@ std::string replaceDefaultSideFile(const std::string& directory, const std::stri
 // "can't write PATH: REASON"; on a failure the file at path is untouched.
 std::string writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// Copies each file of names that directory `from` holds and directory `to` lacks (the
+// defaults an installation provides, into a working folder); a file already in `to` is never
+// overwritten. Each copy appears whole or not at all. Returns "" on success, else what
+// failed; copied (when given) lists the names written.
+std::string copyMissingSideFiles(const std::string& from, const std::string& to,
+                                 const std::vector<std::string>& names,
+                                 std::vector<std::string>* copied = nullptr);
+
 // As replaceDefaultSideFile, for any side file whose default the caller supplies.
 std::string replaceSideFile(const std::string& directory, const std::string& fileName,
                             const std::vector<uint8_t>& defaultBytes);
