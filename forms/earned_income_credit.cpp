@@ -72,7 +72,8 @@ Amount EicCredit(const EicFigures& t, const EicRates& r, Amount x) {
   }
   int64_t credit =
       int64_t{r.phaseIn} * t.maximumIncome + int64_t{r.phaseOut} * (t.phaseOutStart - middle);
-  return WrapAmount(MulDivRound64(1, credit, kRateScale));
+  // The last brackets' middle may lie past where the credit reaches nothing.
+  return credit <= 0 ? 0 : WrapAmount(MulDivRound64(1, credit, kRateScale));
 }
 
 Amount EicCredit(const EicRates& r, Amount x) {
