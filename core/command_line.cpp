@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string_view>
 
 #include "core/batch.h"
 #include "core/catalogue.h"
+#include "model/edition.h"
 #include "print/batch_print.h"
 #include "setup/manual_file.h"
 #include "storage/side_files.h"
@@ -32,7 +34,9 @@ const char* const kUsage =
     "                                         WHAT: full | proof | irs | graphic | form:SCREEN\n"
     "       corv92 check NAME                 whether the return file is sound (0: sound)\n"
     "       corv92 repair NAME                reclaim leaked blocks; salvage a damaged return\n"
-    "       corv92 --help | --version\n";
+    "       corv92 --help | --version\n"
+    "Any command: --edition preliminary|final (or CORV92_EDITION) chooses the 1992\n"
+    "figures; preliminary is the default.\n";
 
 namespace {
 
@@ -152,20 +156,46 @@ CommandStart runPrint(const std::vector<std::string>& rest, std::ostream& err,
   return done(status);
 }
 
+// Takes "--edition NAME" from anywhere in args (words receives the rest) and makes it the
+// run's edition through CORV92_EDITION, which every program of the run reads; without the
+// option a set CORV92_EDITION must name an edition too. False with the usage otherwise.
+bool takeEdition(const std::vector<std::string>& args, std::vector<std::string>& words,
+                 std::ostream& err) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--edition") {
+      words.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 >= args.size() || !ParseEdition(args[i + 1])) {
+      usage(err, "--edition takes preliminary or final");
+      return false;
+    }
+    ::setenv(kEditionVariable, args[++i].c_str(), 1);
+  }
+  const char* set = std::getenv(kEditionVariable);
+  if (set != nullptr && !ParseEdition(set)) {
+    usage(err, std::string(kEditionVariable) + " must be preliminary or final");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CommandStart runCommandLine(const std::vector<std::string>& args, std::ostream& out,
                             std::ostream& err, const std::string& directory) {
-  if (args.empty()) return CommandStart{CommandStart::kInteractive, 0, {}, {}, {}};
-  const std::string& command = args[0];
-  std::vector<std::string> rest(args.begin() + 1, args.end());
+  std::vector<std::string> words;
+  if (!takeEdition(args, words, err)) return done(2);
+  if (words.empty()) return CommandStart{CommandStart::kInteractive, 0, {}, {}, {}};
+  const std::string& command = words[0];
+  std::vector<std::string> rest(words.begin() + 1, words.end());
   std::vector<std::string> plain, options;
 
   if (isSwitch(command)) {
     for (const std::string& w : rest) {
       if (!isSwitch(w)) return usage(err, "unknown argument " + w);
     }
-    return CommandStart{CommandStart::kInteractive, 0, args, {}, {}};
+    return CommandStart{CommandStart::kInteractive, 0, words, {}, {}};
   }
   if (command == "--help" || command == "-h") {
     if (!rest.empty()) return usage(err, "--help takes nothing");

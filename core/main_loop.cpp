@@ -26,6 +26,13 @@ const std::vector<std::string> kCautionLines = {
     "your shareware dealer or BBS, or order directly from Vantreck Software using",
     "the convenient order form built into this program.       ...PRESS ANY KEY."};
 
+const std::vector<std::string> kFinalCautionLines = {
+    "FINAL 1992 EDITION:  This version is based on the FINAL 1992 IRS forms and",
+    "instructions, with the final 1992 figures.  It is meant for preparing your",
+    "1992 tax return.  Check every printed form against your records before you",
+    "file it.  The preliminary figures remain available: --edition preliminary.",
+    "                                                          ...PRESS ANY KEY."};
+
 namespace {
 
 constexpr const char* kEraseHint = "If you do not wish to complete entry, press F3 to erase.";
@@ -205,7 +212,8 @@ void dispatchScreen(Program& p) {
     case 'H':
       drawCurrentScreen(p);
       if (c.cautionPending) {
-        textWindow(p.con, kCautionLines, kCautionRow);
+        textWindow(p.con, p.env.edition == Edition::kFinal ? kFinalCautionLines : kCautionLines,
+                   kCautionRow);
         c.cautionPending = false;
         p.con.input.flushKeyboard();
         KeyCode k = p.con.input.getEvent();

@@ -16,6 +16,8 @@ namespace corv {
 
 // The caution lines shown once per run.
 extern const std::vector<std::string> kCautionLines;
+// The caution of the final edition, in the same window.
+extern const std::vector<std::string> kFinalCautionLines;
 
 inline constexpr const char* kMustSelectMessage =
     "YOU MUST SELECT A TAXPAYER BEFORE USING THIS SCREEN, SELECT MENU TO RETRY";

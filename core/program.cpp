@@ -69,6 +69,7 @@ Program::Program(Backend& b, std::string dir)
   chooseSelector = [](Program& p, bool afterF2) { return corv::chooseSelector(p, afterF2); };
   completeCalculation = [](Program& p) { runCalculationScreen(p.env, p.con.video); };
   bindFormEnv(*this);
+  env.edition = EditionInEffect();
   // The batch commands never start the main loop: the date Form 2210 compares its final
   // payment with is known from the start.
   const DateTime now = currentDateTime();

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "console/prompts.h"
 #include "forms/taxpayer.h"
+#include "model/edition.h"
 #include "pickers/return_list.h"
 #include "storage/return_file_store.h"
 #include "storage/return_files.h"
@@ -95,6 +97,9 @@ void saveTaxpayerIfChanged(Program& p) {
   if (p.ret.open) SaveTaxpayerIfChanged(p.env);
 }
 
+// The final edition's mark closes the banner line, right-aligned on the 80 columns.
+constexpr int kFinalMarkColumn = 80 - static_cast<int>(kFinalEditionMark.size());
+
 void drawBanner(Program& p) {
   if (!p.ret.open) return;
   char line[96];
@@ -104,6 +109,9 @@ void drawBanner(Program& p) {
   std::snprintf(line, sizeof line, "%s  %-45.45s", name.c_str(), taxpayer.c_str());
   p.con.video.setAttribute(role::kNormal);
   p.con.video.writeAt(0, 2, line);
+  if (p.env.edition == Edition::kFinal) {
+    p.con.video.writeAt(kFinalMarkColumn, 2, std::string(kFinalEditionMark));
+  }
 }
 
 }  // namespace corv

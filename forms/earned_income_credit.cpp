@@ -36,11 +36,12 @@ bool childBornIn1992(const FormRecord& f) {
 
 // One credit on earned income, limited by the credit on adjusted gross income once that
 // reaches the phase-out: slots onEarned, onAgi and the credit.
-void creditPair(FormRecord& f, const EicRates& r, int onEarned, int onAgi, int credit) {
+void creditPair(FormRecord& f, const EicFigures& t, const EicRates& r, int onEarned, int onAgi,
+                int credit) {
   using namespace eic;
-  f.slots[onEarned] = EicCredit(r, f.slots[kEarnedIncome]);
-  if (f.slots[kAgi] >= kEicPhaseOutStart) {
-    f.slots[onAgi] = EicCredit(r, f.slots[kAgi]);
+  f.slots[onEarned] = EicCredit(t, r, f.slots[kEarnedIncome]);
+  if (f.slots[kAgi] >= t.phaseOutStart) {
+    f.slots[onAgi] = EicCredit(t, r, f.slots[kAgi]);
     f.slots[credit] = MinAmount(f.slots[onEarned], f.slots[onAgi]);
   } else {
     f.slots[credit] = f.slots[onEarned];
@@ -62,14 +63,21 @@ void computeEarnedIncome(FormEnv& env, FormRecord& f) {
 
 }  // namespace
 
-Amount EicCredit(const EicRates& r, Amount x) {
-  if (x <= 0 || x >= kEicIncomeLimit) return 0;
-  Amount middle = x / kEicBracket * kEicBracket + kEicBracket / 2;
-  if (x < kEicMaximumFrom) return MulDivRound(r.phaseIn, middle, kRateScale);
-  if (x < kEicPhaseOutStart) return MulDivRound(r.phaseIn, kEicMaximumIncome, kRateScale);
+Amount EicCredit(const EicFigures& t, const EicRates& r, Amount x) {
+  if (x <= 0 || x >= t.incomeLimit) return 0;
+  Amount middle = x / t.bracket * t.bracket + t.bracket / 2;
+  if (x < t.maximumFrom) return MulDivRound(r.phaseIn, middle, kRateScale);
+  if (x < t.phaseOutStart || middle <= t.phaseOutStart) {
+    return MulDivRound(r.phaseIn, t.maximumIncome, kRateScale);
+  }
   int64_t credit =
-      int64_t{r.phaseIn} * kEicMaximumIncome + int64_t{r.phaseOut} * (kEicPhaseOutStart - middle);
-  return WrapAmount(MulDivRound64(1, credit, kRateScale));
+      int64_t{r.phaseIn} * t.maximumIncome + int64_t{r.phaseOut} * (t.phaseOutStart - middle);
+  // The last brackets' middle may lie past where the credit reaches nothing.
+  return credit <= 0 ? 0 : WrapAmount(MulDivRound64(1, credit, kRateScale));
+}
+
+Amount EicCredit(const EicRates& r, Amount x) {
+  return EicCredit(EicFiguresOf(Edition::kPreliminary), r, x);
 }
 
 void ComputeEarnedIncomeCredit(FormEnv& env, FormRecord& f) {
@@ -79,21 +87,22 @@ void ComputeEarnedIncomeCredit(FormEnv& env, FormRecord& f) {
   int children = childCount(f);
 
   computeEarnedIncome(env, f);
+  const EicFigures& t = EicFiguresOf(env.edition);
   Amount earned = f.slots[kEarnedIncome];
-  f.at(kEarnedBelowLimit) = yesNo(earned > 0 && earned < kEicIncomeLimit);
-  f.at(kAgiBelowLimit) = yesNo(env.T(tslot::kAgi) < kEicIncomeLimit);
+  f.at(kEarnedBelowLimit) = yesNo(earned > 0 && earned < t.incomeLimit);
+  f.at(kAgiBelowLimit) = yesNo(env.T(tslot::kAgi) < t.incomeLimit);
   f.at(kNotSeparate) = yesNo(!env.state.filing.separate);
 
   std::string_view answers = f.text(kFirstAnswer, kAnswerCount);
   if (answers == kQualifiesUnanswered) Warn(env, warning::kEarnedIncomeCredit);
   if (answers != std::string_view("YYYYY")) return;
 
-  creditPair(f, children == 2 ? kBasicTwoChildren : kBasicOneChild, kBasicOnEarned, kBasicOnAgi,
+  creditPair(f, t, children == 2 ? t.twoChildren : t.oneChild, kBasicOnEarned, kBasicOnAgi,
              kBasicCredit);
-  creditPair(f, kHealthInsuranceRates, kHealthOnEarned, kHealthOnAgi, kHealthSmaller);
+  creditPair(f, t, t.healthInsurance, kHealthOnEarned, kHealthOnAgi, kHealthSmaller);
   f.slots[kHealthCredit] = MinAmount(f.slots[kHealthSmaller], f.slots[kHealthPremiums]);
   if (f.at(kClaimedOn2441) != kYes && childBornIn1992(f)) {
-    creditPair(f, kExtraCreditRates, kExtraOnEarned, kExtraOnAgi, kExtraCredit);
+    creditPair(f, t, t.extraCredit, kExtraOnEarned, kExtraOnAgi, kExtraCredit);
   }
   f.slots[kTotalCredit] = Sum(f.slots[kExtraCredit], f.slots[kBasicCredit], f.slots[kHealthCredit]);
   env.T(tslot::kEarnedIncomeCredit) = f.slots[kTotalCredit];

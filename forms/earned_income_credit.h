@@ -5,8 +5,11 @@
 // Form 1040 line 56 through T[81].
 #pragma once
 
+#include <array>
+
 #include "forms/form_env.h"
 #include "forms/form_module.h"
+#include "model/edition.h"
 #include "model/record_codes.h"
 
 namespace corv {
@@ -67,20 +70,64 @@ struct EicRates {
   Amount phaseIn;
   Amount phaseOut;
 };
-inline constexpr EicRates kBasicOneChild = {16700, 11930};
-inline constexpr EicRates kBasicTwoChildren = {17300, 12360};
-inline constexpr EicRates kHealthInsuranceRates = {6000, 4285};
-inline constexpr EicRates kExtraCreditRates = {5000, 3570};
 
-inline constexpr Amount kEicIncomeLimit = 22370;    // no credit from here on
-inline constexpr Amount kEicMaximumIncome = 7520;   // the income that earns the most credit
-inline constexpr Amount kEicMaximumFrom = 7475;     // the table bracket holding it
-inline constexpr Amount kEicPhaseOutStart = 11850;  // the credit shrinks from here on
-inline constexpr Amount kEicBracket = 50;           // the tables' bracket width
+// The figures of the credit tables that differ between the editions.
+struct EicFigures {
+  EicRates oneChild;
+  EicRates twoChildren;
+  EicRates healthInsurance;
+  EicRates extraCredit;
+  Amount incomeLimit;    // no credit from here on
+  Amount maximumIncome;  // the income that earns the most credit
+  Amount maximumFrom;    // the first table bracket that gives the most credit
+  Amount phaseOutStart;  // the credit shrinks from here on
+  Amount bracket;        // the tables' bracket width
+};
 
-// The credit the table gives for income x: computed at the middle of x's 50-dollar
-// bracket, rising with the phase-in rate to the maximum, level up to the phase-out start,
-// then falling to nothing at the income limit.
+inline constexpr std::array<EicFigures, kEditionCount> kEicFigures = {{
+    // Preliminary: last year's rates with this year's income amounts.
+    {.oneChild = {16700, 11930},
+     .twoChildren = {17300, 12360},
+     .healthInsurance = {6000, 4285},
+     .extraCredit = {5000, 3570},
+     .incomeLimit = 22370,
+     .maximumIncome = 7520,
+     .maximumFrom = 7475,
+     .phaseOutStart = 11850,
+     .bracket = 50},
+    // Final: 1992 Schedule EIC Part I (earned income and AGI less than $22,370) and the
+    // 1992 Earned Income Credit Table of the Form 1040 instructions: basic credit 17.6%
+    // (one child) and 18.4% (two or more) of earned income up to $7,520, the table's
+    // maximum from the $7,500-$7,550 bracket on, reduced by 12.57% / 13.14% of the income
+    // over $11,840; the health insurance credit 6% / 4.285% and the extra credit for a child
+    // born in 1992 5% / 3.57% (Schedule EIC lines 12-19) as before.
+    {.oneChild = {17600, 12570},
+     .twoChildren = {18400, 13140},
+     .healthInsurance = {6000, 4285},
+     .extraCredit = {5000, 3570},
+     .incomeLimit = 22370,
+     .maximumIncome = 7520,
+     .maximumFrom = 7500,
+     .phaseOutStart = 11840,
+     .bracket = 50},
+}};
+
+constexpr const EicFigures& EicFiguresOf(Edition e) {
+  return kEicFigures[EditionIndex(e)];
+}
+
+// The preliminary edition's rates by their old names.
+inline constexpr EicRates kBasicOneChild = kEicFigures[0].oneChild;
+inline constexpr EicRates kBasicTwoChildren = kEicFigures[0].twoChildren;
+inline constexpr EicRates kHealthInsuranceRates = kEicFigures[0].healthInsurance;
+inline constexpr EicRates kExtraCreditRates = kEicFigures[0].extraCredit;
+
+// The credit the table of figures t gives with rates r for income x: computed at the
+// middle of x's bracket, rising with the phase-in rate to the maximum, level up to the
+// phase-out start, then falling to nothing at the income limit. A bracket whose middle is
+// not above the phase-out start still gives the maximum.
+Amount EicCredit(const EicFigures& t, const EicRates& r, Amount x);
+// The same with the preliminary edition's figures.
 Amount EicCredit(const EicRates& r, Amount x);
 
 // Computes the worksheet on f and posts T[81]; warning 1 when the return may

@@ -144,6 +144,7 @@ void computeDeduction(FormEnv& env, FormRecord& f) {
   c.boxes = f.slots[kBoxes33a];
   c.noStandard = isYes(f, kNoStandard);
   c.dependent = dependent;
+  c.edition = env.edition;
   if (!c.noStandard && dependent) {
     // A dependent's standard deduction is limited to earned income.
     Amount halfSeTax = PermilleOf(500, pairSum(env, tslot::kSelfEmploymentTax));

@@ -57,8 +57,18 @@ static_assert(kBoundaryDays[0] == 4489 && kBoundaryDays[1] == 4749 && kBoundaryD
 
 // The yearly rate of each period in thousandths, and its divisor: the days of the year
 // times 1000.
-constexpr std::array<Amount, kPeriods> kRates = {100, 90};
-constexpr std::array<Amount, kPeriods> kDivisors = {365000, 366000};
+// Preliminary: last year's form, whose first period lay in 1991 (365 days) and whose
+// second in the leap year 1992 (366). Final: the 1992 form's first period lies in the leap
+// year 1992 and its second in 1993, so the day counts swap (1992 Form 2210, Section B,
+// lines 31 and 33: "days ... / 366" in rate period 1 and "/ 365" in rate period 2).
+struct RatePeriods {
+  std::array<Amount, kPeriods> rates;
+  std::array<Amount, kPeriods> divisors;
+};
+constexpr std::array<RatePeriods, kEditionCount> kRatePeriods = {{
+    {{100, 90}, {365000, 366000}},
+    {{100, 90}, {366000, 365000}},
+}};
 // The installments of the first rate period: the fourth falls due after it.
 constexpr int kFirstPeriodInstallments = 3;
 
@@ -257,7 +267,8 @@ PaymentList buildPaymentList(const FormRecord& f) {
 // The penalty on amount unpaid for days in rate period p, rounded to the dollar; a piece
 // that is not 0 joins the details of Section B.
 Amount penaltyPiece(FormEnv& env, int p, int installment, int days, Amount amount) {
-  const Amount piece = MulDivRound(days * kRates[p], amount, kDivisors[p]);
+  const RatePeriods& r = kRatePeriods[EditionIndex(env.edition)];
+  const Amount piece = MulDivRound(days * r.rates[p], amount, r.divisors[p]);
   PenaltyDetails& d = env.state.penaltyDetails;
   if (piece != 0 && d.count < PenaltyDetails::kCapacity) {
     d.pieces[d.count++] = {p, installment, days, piece};

@@ -1,6 +1,7 @@
 #include "forms/form8615.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -19,8 +20,16 @@ using namespace f8615;
 // Investment income up to this amount is taxed at the child's own rate (line 2), and a
 // child who itemizes subtracts half of it plus the directly connected deductions instead
 // when that is more.
-constexpr Amount kStandardSubtraction = 1100;
-constexpr Amount kHalfSubtraction = 550;
+struct Subtractions {
+  Amount standard;
+  Amount half;
+};
+// Preliminary: last year's $1,100 and $550. Final: 1992 Form 8615 line 1 ("If this amount
+// is $1,200 or less, stop here") and line 2 ("If the child did not itemize deductions on
+// Schedule A (Form 1040), enter $1,200. If the child ITEMIZED deductions, enter the larger
+// of $1,200 or $600 plus the portion of the amount on Schedule A (Form 1040), line 26,
+// that is directly connected with the production of the investment income on line 1").
+constexpr std::array<Subtractions, kEditionCount> kSubtractions = {{{1100, 550}, {1200, 600}}};
 
 constexpr Amount kWhole = 100;  // line 12b in hundredths: 100 is 1.00
 
@@ -61,18 +70,19 @@ void netInvestmentIncome(FormEnv& env, FormRecord& f) {
   s[kEarnedTotal] = Saturate(earned);
   s[kInvestmentIncome] = Saturate(int64_t{s[kTotalIncome]} - s[kEarnedTotal]);
 
+  const Amount standard = kSubtractions[EditionIndex(env.edition)].standard;
+  const Amount half = kSubtractions[EditionIndex(env.edition)].half;
   s[kStandardAmount] = 0;
   s[kHalfAmount] = 0;
   s[kSubtracted] = 0;
   s[kNetInvestment] = 0;
-  if (s[kInvestmentIncome] <= kStandardSubtraction) return;
+  if (s[kInvestmentIncome] <= standard) return;
   if (itemizes(env)) {
-    s[kHalfAmount] = kHalfSubtraction;
-    s[kSubtracted] = MaxAmount(kStandardSubtraction,
-                               Saturate(int64_t{s[kConnectedDeductions]} + kHalfSubtraction));
+    s[kHalfAmount] = half;
+    s[kSubtracted] = MaxAmount(standard, Saturate(int64_t{s[kConnectedDeductions]} + half));
   } else {
-    s[kStandardAmount] = kStandardSubtraction;
-    s[kSubtracted] = kStandardSubtraction;
+    s[kStandardAmount] = standard;
+    s[kSubtracted] = standard;
   }
   s[kNetInvestment] = NonNegative(Saturate(int64_t{s[kInvestmentIncome]} - s[kSubtracted]));
 }

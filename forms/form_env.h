@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "forms/warnings.h"
+#include "model/edition.h"
 #include "model/fields.h"
 #include "model/form_record.h"
 #include "model/screen_context.h"
@@ -125,6 +126,9 @@ struct FormEnv {
 
   // Today's date "MM/DD/YY" as the clock display keeps it; empty when not known.
   std::string today = "";
+
+  // The figures the forms compute with (model/edition.h); chosen once for the run.
+  Edition edition = Edition::kPreliminary;
 
   FormState state = {};
 

@@ -89,7 +89,10 @@ Amount StandardDeduction(const StandardDeductionCase& c) {
   Amount additional = kAdditionalStandardDeduction[c.statusIndex] * c.boxes;
   Amount basic = kBasicStandardDeduction[c.statusIndex];
   if (!c.dependent) return basic + additional;
-  return MinAmount(MaxAmount(c.dependentEarned, kDependentMinimumDeduction), basic) + additional;
+  return MinAmount(
+             MaxAmount(c.dependentEarned, kDependentMinimumDeductions[EditionIndex(c.edition)]),
+             basic) +
+         additional;
 }
 
 Balance SplitBalance(Amount totalTax, Amount payments, Amount penalty, Amount wantApplied) {

@@ -21,7 +21,11 @@ inline constexpr Amount kExemptionPerPerson = 2300;
 inline constexpr Amount kPhaseOutStep = 2500;
 inline constexpr Amount kPhaseOutStepSeparate = 1250;
 inline constexpr Amount kPhaseOutPercentPerStep = 2;
-inline constexpr Amount kDependentMinimumDeduction = 550;
+// A dependent's minimum standard deduction by edition: preliminary 550 (last year's);
+// final 600 (1992 Form 1040 instructions, line 34, Standard Deduction Worksheet for
+// Dependents, line 2: "Minimum standard deduction ... $600").
+inline constexpr std::array<Amount, kEditionCount> kDependentMinimumDeductions = {550, 600};
+inline constexpr Amount kDependentMinimumDeduction = kDependentMinimumDeductions[0];
 
 // The table's upper end: from here the schedules apply to the exact amount.
 inline constexpr Amount kTaxTableLimit = 100000;
@@ -42,6 +46,7 @@ struct StandardDeductionCase {
   bool noStandard = false;     // 33c: separate return with itemizing spouse, dual-status
   bool dependent = false;      // 33b
   Amount dependentEarned = 0;  // a dependent's earned income, with the amount added
+  Edition edition = Edition::kPreliminary;
 };
 Amount StandardDeduction(const StandardDeductionCase& c);
 

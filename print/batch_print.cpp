@@ -206,6 +206,7 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
   ScreenContext ctx;
   RecordBuffers records;
   FormEnv env{ctx, records};
+  env.edition = EditionInEffect();
   env.store = &store;
   ctx.record = &records.screen;
   LoadTaxpayer(env);
@@ -217,9 +218,10 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
   PrintEnv pe{env, con, options, preparers.entry};
   if (preparers.isOpen()) pe.loadPreparer = [&preparers](int n) { return preparers.GetPrp(n); };
   pe.today = todayText();
-  pe.askCaution = [&setup] {
-    std::fprintf(setup.messages, "%s\n%s\n", std::string(print_message::kCautionLine1).c_str(),
-                 "is based on PRELIMINARY and LAST YEAR's IRS forms.  Continue  Yes/No? yes");
+  pe.askCaution = [&setup, &env] {
+    const print_message::CautionLines& c = print_message::CautionOf(env.edition);
+    std::fprintf(setup.messages, "%s\n%s\n", std::string(c.line1).c_str(),
+                 std::string(c.answered).c_str());
     return true;
   };
   pe.showMessage = [&message](std::string_view text) {

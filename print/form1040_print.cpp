@@ -117,8 +117,13 @@ void prepareForm1040Page2(PrintJob& job) {
   job.printSection(1);
 
   fillText(job, kNotesFrom, kNotesCount, ' ');
-  putText(job, kFirstNote, kFirstNoteText);
-  putText(job, kSecondNote, kSecondNoteText);
+  // The final edition prints its name where the preliminary one says not to file.
+  if (job.env.edition == Edition::kPreliminary) {
+    putText(job, kFirstNote, kFirstNoteText);
+    putText(job, kSecondNote, kSecondNoteText);
+  } else {
+    putText(job, kFirstNote, kFinalEditionMark);
+  }
 
   // The preparer entry is the program's current one: what this printout blanks is put
   // back afterwards.

@@ -211,19 +211,19 @@ void PrintRun::reportStop() {
 
 bool askCaution(PrintEnv& pe) {
   if (pe.askCaution) return pe.askCaution();
-  return promptBox(pe.con, kBoxRow, print_message::kCautionLine1, print_message::kCautionLine2, 1,
-                   [](Console& c, int column, int row) {
-                     for (;;) {
-                       c.video.gotoXY(column, row);
-                       c.video.showCursor();
-                       KeyCode k = c.input.getEvent();
-                       c.video.hideCursor();
-                       if (k == key::kEsc) return 0;
-                       if (k == 'y' || k == 'Y') return 1;
-                       if (k == 'n' || k == 'N') return 0;
-                       c.video.beep();
-                     }
-                   }) == 1;
+  const print_message::CautionLines& c = print_message::CautionOf(pe.env.edition);
+  return promptBox(pe.con, kBoxRow, c.line1, c.line2, 1, [](Console& c, int column, int row) {
+           for (;;) {
+             c.video.gotoXY(column, row);
+             c.video.showCursor();
+             KeyCode k = c.input.getEvent();
+             c.video.hideCursor();
+             if (k == key::kEsc) return 0;
+             if (k == 'y' || k == 'Y') return 1;
+             if (k == 'n' || k == 'N') return 0;
+             c.video.beep();
+           }
+         }) == 1;
 }
 
 bool calculationPending(const FormEnv& env) {

@@ -11,6 +11,7 @@
 // The run writes no record back: preparation routines change only the loaded copies.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,23 @@ inline constexpr std::string_view kCautionLine1 =
     "CAUTION:  Do NOT submit printouts from this version to the IRS because it";
 inline constexpr std::string_view kCautionLine2 =
     "is based on PRELIMINARY and LAST YEAR's IRS forms.  Continue  |Yes/|No? ";
+// The caution question of each edition, and its second line as the batch print run
+// answers it on stderr.
+struct CautionLines {
+  std::string_view line1;
+  std::string_view line2;
+  std::string_view answered;
+};
+inline constexpr std::array<CautionLines, kEditionCount> kCautions = {{
+    {kCautionLine1, kCautionLine2,
+     "is based on PRELIMINARY and LAST YEAR's IRS forms.  Continue  Yes/No? yes"},
+    {"FINAL 1992 EDITION:  printouts use the final 1992 IRS forms and figures.",
+     "Check every printed form before you file it.  Continue  |Yes/|No? ",
+     "Check every printed form before you file it.  Continue  Yes/No? yes"},
+}};
+constexpr const CautionLines& CautionOf(Edition e) {
+  return kCautions[EditionIndex(e)];
+}
 inline constexpr std::string_view kCalculationFirst = "CALCULATION MUST BE DONE BEFORE PRINTING";
 inline constexpr std::string_view kNothingFound = "NO DATA RECORDS FOUND TO PRINT";
 inline constexpr std::string_view kInProgress =

@@ -4,6 +4,7 @@
 
 #include "forms/complete_calculation.h"
 #include "forms/form1040.h"
+#include "forms/tax_table.h"
 #include "forms/warnings.h"
 #include "forms_fixture.h"
 
@@ -41,6 +42,51 @@ TEST(EicCreditTest, TableBracketsAndPhases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(EicCredit(c.rates, c.x), c.credit);
   }
+}
+
+// The final edition against the 1992 Schedule EIC figures: 17.6% / 18.4% of the
+// bracket's middle up to 7,520 (maximum 1,324 / 1,384), less 12.57% / 13.14% of the
+// middle's excess over 11,840.
+TEST(EicCreditTest, FinalEditionFigures) {
+  const EicFigures& t = EicFiguresOf(Edition::kFinal);
+  struct Case {
+    const char* what;
+    bool twoChildren;
+    Amount x;
+    Amount credit;
+  } cases[] = {
+      {"17.6% of 5025 = 884.4", false, 5000, 884},
+      {"18.4% of 5025 = 924.6", true, 5000, 925},
+      {"7474 is in the bracket whose middle is 7475: 1315.6", false, 7474, 1316},
+      {"the 7,500-7,550 bracket gives the maximum", false, 7500, 1324},
+      {"maximum for two children", true, 7500, 1384},
+      {"the bracket holding 11,840 still gives the maximum", false, 11840, 1324},
+      {"first reduced bracket: 1323.52 - 12.57% of 35", false, 11850, 1319},
+      {"one child at 15,000", false, 15000, 923},
+      {"two children at 15,000", true, 15000, 965},
+      {"the last bracket's middle is past the end", false, 22369, 0},
+      {"the income limit", true, 22370, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(EicCredit(t, c.twoChildren ? t.twoChildren : t.oneChild, c.x), c.credit);
+  }
+  // The preliminary edition is the default.
+  EXPECT_EQ(EicCredit(kBasicOneChild, 11849),
+            EicCredit(EicFiguresOf(Edition::kPreliminary), kBasicOneChild, 11849));
+}
+
+TEST(EditionTest, NamesAndTables) {
+  EXPECT_EQ(ParseEdition("final"), Edition::kFinal);
+  EXPECT_EQ(ParseEdition("preliminary"), Edition::kPreliminary);
+  EXPECT_FALSE(ParseEdition("Final").has_value());
+  EXPECT_FALSE(ParseEdition("").has_value());
+  StandardDeductionCase c{.statusIndex = 0, .dependent = true, .dependentEarned = 100};
+  EXPECT_EQ(StandardDeduction(c), 550);
+  c.edition = Edition::kFinal;
+  EXPECT_EQ(StandardDeduction(c), 600);
+  c.dependentEarned = 4000;  // limited by the basic amount either way
+  EXPECT_EQ(StandardDeduction(c), 3600);
 }
 
 // A head of household with one child born in 1992 who answered the questions.
