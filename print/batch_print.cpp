@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "console/console.h"
 #include "forms/form_env.h"
@@ -13,6 +15,7 @@
 #include "model/screen_context.h"
 #include "platform/clock.h"
 #include "platform/fatal_error.h"
+#include "print/pdf_device.h"
 #include "print/print_run.h"
 #include "print/printer_types.h"
 #include "storage/block_file.h"
@@ -25,7 +28,8 @@ namespace corv {
 namespace {
 
 constexpr int kUsageError = 2;
-constexpr const char* kUsage = "usage: corv92 print NAME WHAT --output FILE [--printer TYPE]";
+constexpr const char* kUsage =
+    "usage: corv92 print NAME WHAT --output FILE [--printer TYPE] [--format text|pdf]";
 
 // No one is at the screen: every wait is answered with ESC, which closes a message box
 // and declines any question.
@@ -38,23 +42,36 @@ class BatchBackend : public Backend {
   bool mousePresent() const override { return false; }
 };
 
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 struct BatchRequest {
   std::string name;
   std::string what;
   std::string output;
   std::string printer;
+  std::string format;
+  bool pdf() const {
+    return format == "pdf" || (format.empty() && output.size() > 4 &&
+                               lower(output.substr(output.size() - 4)) == ".pdf");
+  }
 };
 
 std::optional<BatchRequest> parseRequest(const std::vector<std::string>& args, std::string& error) {
   BatchRequest r;
   std::vector<std::string> words;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--output" || args[i] == "--printer") {
+    if (args[i] == "--output" || args[i] == "--printer" || args[i] == "--format") {
       if (i + 1 >= args.size()) {
         error = args[i] + " needs a value\n" + kUsage;
         return std::nullopt;
       }
-      std::string& value = args[i] == "--output" ? r.output : r.printer;
+      std::string& value = args[i] == "--output"    ? r.output
+                           : args[i] == "--printer" ? r.printer
+                                                    : r.format;
       value = args[++i];
     } else if (args[i].starts_with("--")) {
       error = "unknown option " + args[i] + "\n" + kUsage;
@@ -67,15 +84,13 @@ std::optional<BatchRequest> parseRequest(const std::vector<std::string>& args, s
     error = kUsage;
     return std::nullopt;
   }
+  if (!r.format.empty() && r.format != "pdf" && r.format != "text") {
+    error = "--format must be text or pdf\n" + std::string(kUsage);
+    return std::nullopt;
+  }
   r.name = words[0];
   r.what = words[1];
   return r;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // The printer type a --printer value names: its number 1-14 or a part of its name that
@@ -227,7 +242,19 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
   pe.showMessage = [&message](std::string_view text) {
     if (message.empty()) message = text;
   };
-  pe.openOutput = [&request](PrintOutput& out) { return out.openFile(request.output, false); };
+  // PDF: the run prints as to a printer without control codes that draws the Form 1040
+  // pages, into a scratch file the document is then set from. The options on disk stay
+  // as they are.
+  const bool pdf = request.pdf();
+  const std::string textOutput = pdf ? request.output + ".text.tmp" : request.output;
+  PdfGraphics pdfGraphics;
+  if (pdf) {
+    applyPrinterType(options, printerTypes()[0]);
+    if (options.graphicMode == static_cast<uint16_t>(GraphicMode::kNone))
+      options.graphicMode = static_cast<uint16_t>(GraphicMode::kLaserJet);
+    pe.graphics = &pdfGraphics;
+  }
+  pe.openOutput = [&textOutput](PrintOutput& out) { return out.openFile(textOutput, false); };
   pe.printedToFile = [&setup](const std::string& name) {
     std::fprintf(setup.messages, "%s\n", printedToFileLine(name).c_str());
   };
@@ -243,6 +270,16 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
   preparers.close();
   file.closeReturnFile();
   error = outcomeError(outcome, message, request.output);
+  if (pdf) {
+    std::error_code ec;
+    if (error.empty()) {
+      std::ifstream in(textOutput, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      writePdf(request.output, text.str(), pdfGraphics.pages(), error);
+    }
+    fs::remove(textOutput, ec);
+  }
   return error.empty() ? 0 : 1;
 }
 
