@@ -6,7 +6,8 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev nlohmann-json3-dev tmux dpkg-dev
+            libbenchmark-dev nlohmann-json3-dev tmux dpkg-dev libfreetype-dev fonts-dejavu-core \
+            libcairo2-dev libpng-dev poppler-utils man-db
 
 .PHONY: all deps build run test install package clean
 
