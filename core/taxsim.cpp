@@ -707,7 +707,15 @@ class HouseholdStore : public RecordStore {
 };
 
 struct TaxsimCalculator::Impl {
-  explicit Impl(TaxsimEdition e) : edition(e) { env.store = &store; }
+  explicit Impl(TaxsimEdition e) : edition(e) {
+    env.store = &store;
+    useEdition(env, edition);
+  }
+
+  // The one place the edition reaches the forms: the calculation of every household runs
+  // with the figures selected here. The forms hold the preliminary figures alone so far,
+  // which both editions use until the final ones are in.
+  static void useEdition(FormEnv&, TaxsimEdition) {}
 
   // The household's return, its forms that the complete calculation does not visit
   // recomputed as their screens would, then the complete calculation.
