@@ -145,6 +145,29 @@ constexpr Golden kGolden[] = {
     // steps, 9: 18% off, 1,886. 90,000 - 3,000 - 1,886 = 85,114; TI 85,125: 9,783 + 31% of
     // 41,875 = 22,764.25.
     {"21,1992,0,6,50,0,0,0,0,90000,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2", 22764, 90000, 85114},
+    // 22 Head of household, the phase-out of three exemptions: 8,450 over 131,550 is 3.38
+    // steps, 4: 8% off 6,900 = 6,348. 140,000 - 5,250 - 6,348 = 128,402: 17,024.50 + 31% of
+    // 54,252 = 33,842.62.
+    {"22,1992,0,1,45,0,2,0,0,140000,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2", 33843, 140000, 128402},
+    // 23 A short-term gain of 500 against a long-term loss of 2,000: a net loss of 1,500,
+    // deducted whole. 38,500 - 10,600 = 27,900; TI 27,925 x 15% = 4,188.75.
+    {"23,1992,0,2,45,45,0,0,0,40000,0,0,0,0,500,-2000,0,0,0,0,0,0,0,0,0,2", 4189, 38500, 27900},
+    // 24 A partnership's nonpassive loss on Schedule E: 26,000 - 5,900 = 20,100; TI 20,125
+    // x 15% = 3,018.75.
+    {"24,1992,0,1,45,0,0,0,0,30000,0,0,0,0,0,0,-4000,0,0,0,0,0,0,0,0,2", 3019, 26000, 20100},
+    // 25 Benefits below the base: 10,000 + half of 20,000 is under 32,000, none taxed;
+    // 10,000 - 7,400 - 4,600 leaves nothing to tax.
+    {"25,1992,0,2,70,68,0,0,0,0,0,0,0,10000,0,0,0,0,0,20000,0,0,0,0,0,2", 0, 10000, 0},
+    // 26 Dividends and interest over 400 each (Schedule B Parts I-III): 16,400 - 5,900 =
+    // 10,500; TI 10,525 x 15% = 1,578.75.
+    {"26,1992,0,1,25,0,0,0,0,15000,0,0,800,600,0,0,0,0,0,0,0,0,0,0,0,2", 1579, 16400, 10500},
+    // 27 A long-term gain in the 15% bracket takes no maximum rate: 40,000 - 10,600 = 29,400;
+    // TI 29,425 x 15% = 4,413.75.
+    {"27,1992,0,2,45,45,0,0,0,30000,0,0,0,0,0,10000,0,0,0,0,0,0,0,0,0,2", 4414, 40000, 29400},
+    // 28 Married filing separately, all of the wages self-employment: 18,470 of earnings at
+    // 15.3% = 2,826, half deducted: 18,587 - 3,000 - 2,300 = 13,287; TI 13,275 x 15% =
+    // 1,991.25.
+    {"28,1992,0,6,45,0,0,0,0,20000,0,20000,0,0,0,0,0,0,0,0,0,0,0,0,0,2", 1991, 18587, 13287},
 };
 
 TEST(TaxsimTest, HouseholdsComputedByHand) {
@@ -177,7 +200,8 @@ TEST(TaxsimTest, HouseholdsComputedByHand) {
   EXPECT_EQ(r.rows[16].at("v24"), "960");
   EXPECT_EQ(r.rows[17].at("v25"), "1256");
   EXPECT_EQ(r.rows[17].at("credits"), "1256");
-  EXPECT_EQ(r.rows[18].at("v17"), "0");  // takes the standard deduction
+  EXPECT_EQ(r.rows[18].at("v17"), "0");         // takes the standard deduction
+  EXPECT_EQ(r.rows[27].at("fica"), "2826.00");  // the self-employment tax alone
 }
 
 // Marginal rates: the difference a hundred dollars more of the mtr variable makes.
