@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <istream>
 #include <ostream>
 
@@ -148,11 +147,13 @@ std::string formatted(int64_t value) {
 
 // Hundredths written with two decimals: 2800 -> "28.00".
 std::string hundredths(int64_t value) {
-  char buf[32];
   int64_t a = value < 0 ? -value : value;
-  std::snprintf(buf, sizeof buf, "%s%lld.%02lld", value < 0 ? "-" : "",
-                static_cast<long long>(a / 100), static_cast<long long>(a % 100));
-  return buf;
+  std::string s = value < 0 ? "-" : "";
+  s += std::to_string(a / 100);
+  s += '.';
+  s += static_cast<char>('0' + a % 100 / 10);
+  s += static_cast<char>('0' + a % 10);
+  return s;
 }
 
 // A number as TAXSIM files write them: an optional sign, digits, an optional fraction. The
@@ -588,31 +589,40 @@ class HouseholdStore : public RecordStore {
   int getRec(FormRecord& r, std::string_view code) override {
     std::string_view key = keyOf(code);
     std::copy(key.begin(), key.end(), r.key.begin());
-    r.clear();
     r.loaded = true;
     const Entry* e = find(key);
-    if (!e) return 0;
-    std::copy_n(e->slots.begin(), std::min(e->slots.size(), r.slots.size()), r.slots.begin());
-    std::copy_n(e->strings.begin(), std::min(e->strings.size(), r.strings.size() - 1),
-                r.strings.begin());
+    if (!e) {
+      r.clear();
+      return 0;
+    }
+    // As clear() and then the stored contents, in one pass over the buffer.
+    size_t n = std::min(e->slots.size(), r.slots.size());
+    std::copy_n(e->slots.begin(), n, r.slots.begin());
+    std::fill(r.slots.begin() + n, r.slots.end(), 0);
+    size_t m = std::min(e->strings.size(), r.strings.size() - 1);
+    std::copy_n(e->strings.begin(), m, r.strings.begin());
+    std::fill(r.strings.begin() + m, r.strings.end() - 1, ' ');
+    r.strings.back() = '\0';
+    r.nextp.fill(0);
+    r.modified = false;
     r.exists = true;
     return 1;
   }
   void putRec(FormRecord& r, int force) override {
     if (!force && !r.modified) return;
     std::string_view key(r.key.data(), r.key.size());
-    // Kept without the trailing zeros and blanks, which loading gives back.
-    size_t slotCount = usedSlots(r.slots);
-    size_t textSize = usedText(r.strings);
+    bool blank =
+        std::all_of(r.slots.begin(), r.slots.end(), [](Amount a) { return a == 0; }) &&
+        std::all_of(r.strings.begin(), r.strings.end() - 1, [](char c) { return c == ' '; });
     Entry* e = find(key);
-    if (slotCount == 0 && textSize == 0) {
+    if (blank) {
       if (e) e->live = false;
       r.exists = false;
       return;
     }
     if (!e) e = &fresh(key);
-    e->slots.assign(r.slots.begin(), r.slots.begin() + slotCount);
-    e->strings.assign(r.strings.begin(), r.strings.begin() + textSize);
+    e->slots.assign(r.slots.begin(), r.slots.end());
+    e->strings.assign(r.strings.begin(), r.strings.end() - 1);
     r.exists = true;
   }
   void eraRec(FormRecord& r) override {
@@ -652,27 +662,6 @@ class HouseholdStore : public RecordStore {
     std::vector<Amount> slots;
     std::vector<char> strings;
   };
-
-  // The slots up to the last that is not 0.
-  static size_t usedSlots(const std::vector<Amount>& slots) {
-    size_t n = slots.size();
-    while (n > 0 && slots[n - 1] == 0) --n;
-    return n;
-  }
-  // The string area (without its NUL) up to the last character that is not a blank, eight
-  // characters at a time.
-  static size_t usedText(const std::vector<char>& strings) {
-    constexpr uint64_t kBlanks = 0x2020202020202020u;
-    size_t n = strings.size() - 1;
-    while (n >= 8) {
-      uint64_t word;
-      std::memcpy(&word, strings.data() + n - 8, 8);
-      if (word != kBlanks) break;
-      n -= 8;
-    }
-    while (n > 0 && strings[n - 1] == ' ') --n;
-    return n;
-  }
 
   std::string_view keyOf(std::string_view code) {
     std::fill(keyBuffer_.begin(), keyBuffer_.end(), ' ');
