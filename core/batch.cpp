@@ -286,6 +286,92 @@ std::string summaryLine(Program& p, const std::string& name) {
   return line + "  refund " + withCommas(s[f1040b::kRefund]);
 }
 
+// The Form 1040 lines `calc --json` writes: the line's number and its slot on its page.
+struct LineSlot {
+  const char* line;
+  bool back;  // on the back page
+  int slot;
+};
+constexpr LineSlot kForm1040Lines[] = {
+    {"6e", false, f1040a::kExemptions},
+    {"7", false, f1040a::kWages},
+    {"8a", false, f1040a::kTaxableInterest},
+    {"8b", false, f1040a::kTaxExemptInterest},
+    {"9", false, f1040a::kDividends},
+    {"10", false, f1040a::kStateRefunds},
+    {"11", false, f1040a::kAlimonyReceived},
+    {"12", false, f1040a::kBusinessIncome},
+    {"13", false, f1040a::kCapitalGain},
+    {"14", false, f1040a::kCapitalGainDistributions},
+    {"15", false, f1040a::kOtherGains},
+    {"16a", false, f1040a::kIraTotal},
+    {"16b", false, f1040a::kIraTaxable},
+    {"17a", false, f1040a::kPensionsTotal},
+    {"17b", false, f1040a::kPensionsTaxable},
+    {"18", false, f1040a::kScheduleE},
+    {"19", false, f1040a::kFarmIncome},
+    {"20", false, f1040a::kUnemployment},
+    {"21a", false, f1040a::kSocialSecurityTotal},
+    {"21b", false, f1040a::kSocialSecurityTaxable},
+    {"22", false, f1040a::kOtherIncome},
+    {"23", false, f1040a::kTotalIncome},
+    {"24a", false, f1040a::kIraYou},
+    {"24b", false, f1040a::kIraSpouse},
+    {"25", false, f1040a::kHalfSeTax},
+    {"26", false, f1040a::kHealthInsurance},
+    {"27", false, f1040a::kKeogh},
+    {"28", false, f1040a::kEarlyWithdrawal},
+    {"29", false, f1040a::kAlimonyPaid},
+    {"30", false, f1040a::kTotalAdjustments},
+    {"31", false, f1040a::kAgi},
+    {"32", true, f1040b::kAgi},
+    {"34", true, f1040b::kDeduction},
+    {"35", true, f1040b::kLine35},
+    {"36", true, f1040b::kExemptionAmount},
+    {"37", true, f1040b::kTaxableIncome},
+    {"38", true, f1040b::kTax},
+    {"39", true, f1040b::kAdditionalTaxes},
+    {"40", true, f1040b::kLine40},
+    {"41", true, f1040b::kChildCareCredit},
+    {"42", true, f1040b::kElderlyCredit},
+    {"43", true, f1040b::kForeignTaxCredit},
+    {"44", true, f1040b::kOtherCredits},
+    {"45", true, f1040b::kTotalCredits},
+    {"46", true, f1040b::kTaxAfterCredits},
+    {"47", true, f1040b::kSelfEmploymentTax},
+    {"48", true, f1040b::kAlternativeMinimumTax},
+    {"49", true, f1040b::kRecapture},
+    {"50", true, f1040b::kTipsTax},
+    {"51", true, f1040b::kIraTax},
+    {"52", true, f1040b::kAdvanceEic},
+    {"53", true, f1040b::kTotalTax},
+    {"54", true, f1040b::kWithheld},
+    {"55", true, f1040b::kEstimatedPayments},
+    {"56", true, f1040b::kEarnedIncomeCredit},
+    {"57", true, f1040b::kForm4868},
+    {"58", true, f1040b::kExcessSocialSecurity},
+    {"59", true, f1040b::kOtherPayments},
+    {"60", true, f1040b::kTotalPayments},
+    {"61", true, f1040b::kOverpaid},
+    {"62", true, f1040b::kRefund},
+    {"63", true, f1040b::kApplied},
+    {"64", true, f1040b::kOwed},
+    {"65", true, f1040b::kPenalty},
+};
+
+// {"return": NAME, "lines": {...}, "warnings": [...]} of a calculated return, on one line.
+std::string jsonLines(Program& p, const std::string& name) {
+  FormRecord front(kFormGeometry, false), back(kFormGeometry, false);
+  p.ret.store->getRec(front, kFrontPageCode);
+  p.ret.store->getRec(back, kBackPageCode);
+  nlohmann::ordered_json lines = nlohmann::ordered_json::object();
+  for (const LineSlot& l : kForm1040Lines) lines[l.line] = (l.back ? back : front).slots[l.slot];
+  nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
+  for (const std::string& line : WarningLines(p.env.state.warnings)) warnings.push_back(line);
+  nlohmann::ordered_json o = {{"return", name}, {"lines", lines}, {"warnings", warnings}};
+  return o.dump();
+}
+
 }  // namespace
 
 std::string batchReturnName(const std::string& word, std::ostream& err) {
@@ -361,6 +447,11 @@ int batchCalc(const std::vector<std::string>& names, std::ostream& out, std::ost
       }
       CompleteCalculation(p.env);
       SaveTaxpayerIfChanged(p.env);
+      if (output == CalcOutput::kJson) {
+        out << jsonLines(p, p.ret.name) << "\n";
+        closeReturn(p);
+        continue;
+      }
       if (output == CalcOutput::kSummary) {
         out << summaryLine(p, p.ret.name) << "\n";
       } else if (names.size() > 1) {

@@ -14,8 +14,10 @@
 namespace corv {
 
 // What `calc` prints for each return: the summary line (adjusted gross income, taxable
-// income, tax, refund or amount owed) and then the warnings, or only the warnings.
-enum class CalcOutput { kSummary, kWarningsOnly };
+// income, tax, refund or amount owed) and then the warnings, or only the warnings, or one
+// JSON object a line: {"return": NAME, "lines": {"6e": ..., "7": ..., ... "65": ...},
+// "warnings": [...]} with the Form 1040 lines by their numbers, in line order.
+enum class CalcOutput { kSummary, kWarningsOnly, kJson };
 
 // How `load` writes: kRecompute stores the records as given and then recomputes each one as
 // its screen would (loaded, recomputed, left) in catalogue order, so forms the complete

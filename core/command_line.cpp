@@ -3,11 +3,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <string_view>
 
 #include "core/batch.h"
 #include "core/catalogue.h"
+#include "core/taxsim.h"
 #include "model/edition.h"
 #include "print/batch_print.h"
 #include "setup/manual_file.h"
@@ -21,10 +23,13 @@ const char* const kUsage =
     "       corv92 --init --replace FILE      the default of FILE (TOPTN.DAT, TPREP.DAT) over\n"
     "                                         a damaged one, which is kept as FILE.damaged\n"
     "       corv92 --keys SCRIPT [--snap F]   headless scripted session\n"
-    "       corv92 calc [--quiet] NAME...     complete calculation of each return: one line\n"
+    "       corv92 calc [--quiet | --json] NAME...\n"
+    "                                         complete calculation of each return: one line\n"
     "                                         with its adjusted gross income, taxable income,\n"
     "                                         tax and refund or amount owed, then its\n"
-    "                                         warnings (--quiet: the warnings only)\n"
+    "                                         warnings (--quiet: the warnings only; --json:\n"
+    "                                         its Form 1040 lines and warnings, one JSON\n"
+    "                                         object a line)\n"
     "       corv92 dump NAME                  the return's records as JSON\n"
     "       corv92 load NAME FILE [--as-is]   records from JSON into a return (created when\n"
     "                                         missing), each recomputed as its screen would;\n"
@@ -32,6 +37,9 @@ const char* const kUsage =
     "                                         file does not name are kept\n"
     "       corv92 print NAME WHAT --output FILE [--printer TYPE]\n"
     "                                         WHAT: full | proof | irs | graphic | form:SCREEN\n"
+    "       corv92 taxsim [--edition preliminary|final] < IN.csv > OUT.csv\n"
+    "                                         TAXSIM 35 households (CSV) computed as 1992\n"
+    "                                         returns; the federal results as TAXSIM 35 CSV\n"
     "       corv92 check NAME                 whether the return file is sound (0: sound)\n"
     "       corv92 repair NAME                reclaim leaked blocks; salvage a damaged return\n"
     "       corv92 --help | --version\n"
@@ -180,6 +188,34 @@ bool takeEdition(const std::vector<std::string>& args, std::vector<std::string>&
   return true;
 }
 
+// The edition of the figures: --edition WORD, else CORV92_EDITION, else preliminary. False
+// with the usage when the word names no edition.
+bool editionOf(const std::vector<std::string>& words, TaxsimEdition* edition, std::ostream& err) {
+  const char* env = std::getenv("CORV92_EDITION");
+  std::string word = env ? env : "preliminary";
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "--edition") {
+      if (i + 1 >= words.size()) {
+        usage(err, "--edition needs preliminary or final");
+        return false;
+      }
+      word = words[++i];
+    } else {
+      usage(err, "taxsim reads standard input and takes only --edition, not " + words[i]);
+      return false;
+    }
+  }
+  if (word == "final") {
+    *edition = TaxsimEdition::kFinal;
+  } else if (word == "preliminary" || word.empty()) {
+    *edition = TaxsimEdition::kPreliminary;
+  } else {
+    usage(err, "unknown edition " + word + " (preliminary or final)");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CommandStart runCommandLine(const std::vector<std::string>& args, std::ostream& out,
@@ -211,10 +247,20 @@ CommandStart runCommandLine(const std::vector<std::string>& args, std::ostream& 
   if (command == "--keys") return runKeys(rest, err);
   if (command == "print") return runPrint(rest, err, directory);
   if (command == "calc") {
-    if (!splitOptions(rest, {"--quiet"}, plain, options, err)) return done(2);
+    if (!splitOptions(rest, {"--quiet", "--json"}, plain, options, err)) return done(2);
     if (plain.empty()) return usage(err, "calc needs the name of at least one return");
-    CalcOutput output = has(options, "--quiet") ? CalcOutput::kWarningsOnly : CalcOutput::kSummary;
+    if (has(options, "--quiet") && has(options, "--json")) {
+      return usage(err, "calc takes --quiet or --json, not both");
+    }
+    CalcOutput output = has(options, "--quiet")  ? CalcOutput::kWarningsOnly
+                        : has(options, "--json") ? CalcOutput::kJson
+                                                 : CalcOutput::kSummary;
     return done(batchCalc(plain, out, err, directory, output));
+  }
+  if (command == "taxsim") {
+    TaxsimEdition edition = TaxsimEdition::kPreliminary;
+    if (!editionOf(rest, &edition, err)) return done(2);
+    return done(batchTaxsim(std::cin, out, err, edition));
   }
   if (command == "dump" || command == "check" || command == "repair") {
     if (!splitOptions(rest, {}, plain, options, err)) return done(2);
