@@ -42,11 +42,118 @@ const char* const kUsage =
     "                                         returns; the federal results as TAXSIM 35 CSV\n"
     "       corv92 check NAME                 whether the return file is sound (0: sound)\n"
     "       corv92 repair NAME                reclaim leaked blocks; salvage a damaged return\n"
+    "       corv92 COMMAND --help             the usage of one command (calc, print, ...)\n"
     "       corv92 --help | --version\n"
     "Any command: --edition preliminary|final (or CORV92_EDITION) chooses the 1992\n"
     "figures; preliminary is the default.\n";
 
 namespace {
+
+// Each batch command's usage, short enough for one screen; the man page tells the rest.
+constexpr CommandHelp kCommandHelps[] = {
+    {"calc",
+     "usage: corv92 calc [--quiet | --json] NAME...\n"
+     "\n"
+     "Runs the complete calculation of each tax return NAME (the file NAME.T92 in\n"
+     "the current directory) as the calculation screen does, and stores the\n"
+     "results in the return. For each return it prints one line with the adjusted\n"
+     "gross income, taxable income, tax and the refund or amount owed, then the\n"
+     "warnings of the exception report.\n"
+     "\n"
+     "  --quiet   the warnings only\n"
+     "  --json    each return's computed Form 1040 lines and warnings as JSON,\n"
+     "            one object per return\n"
+     "\n"
+     "Exit status: 0 every return calculated; 1 a return could not be opened or\n"
+     "calculated (the others still are); 2 a command line that cannot be read.\n"},
+    {"dump",
+     "usage: corv92 dump NAME\n"
+     "\n"
+     "Writes the records of the tax return NAME to standard output as JSON:\n"
+     "  {\"records\": {\"KEY   \": {\"slots\": {\"3\": 2500}, \"text\": \"...\"}}}\n"
+     "KEY is the six-character record key, slots the amounts that are not zero by\n"
+     "their numbers, text the record's text without its trailing blanks. The\n"
+     "return is only read, and may be open in another program.\n"
+     "\n"
+     "Exit status: 0 written; 1 the return could not be read; 2 a command line\n"
+     "that cannot be read.\n"},
+    {"load",
+     "usage: corv92 load NAME FILE [--as-is]\n"
+     "\n"
+     "Writes the records of the JSON file FILE (the form dump writes) into the tax\n"
+     "return NAME, creating the return when it is missing. Each loaded record is\n"
+     "then recomputed as its screen would recompute it. Records of the return\n"
+     "that FILE does not name are kept. Everything is checked before the return\n"
+     "is touched: when anything is refused, nothing is written.\n"
+     "\n"
+     "  --as-is   store the records exactly as given (restoring a dump)\n"
+     "\n"
+     "Exit status: 0 loaded; 1 the file or the return was refused; 2 a command\n"
+     "line that cannot be read.\n"},
+    {"print",
+     "usage: corv92 print NAME WHAT --output FILE [--printer TYPE]\n"
+     "                    [--format text|pdf] [--png PREFIX]\n"
+     "\n"
+     "Prints the tax return NAME to the file FILE as the Print menu would, with\n"
+     "the printer options of TOPTN.DAT. The caution is answered yes on stderr.\n"
+     "\n"
+     "WHAT:  full         the full tax return, forms in the order of attachment\n"
+     "       proof        the proof Form 1040, for a quick check\n"
+     "       irs          the Form 1040 data, for the official form\n"
+     "       graphic      the graphic Form 1040 (a printer type with graphics)\n"
+     "       form:SCREEN  the forms of one screen, by its menu name (form:W2)\n"
+     "\n"
+     "  --output FILE    the print file (required)\n"
+     "  --printer TYPE   the printer type: its number 1-14 on the printer setup\n"
+     "                   screen, or a part of its name (laserjet, \"epson lq\")\n"
+     "  --format F       text (the default) or pdf (also chosen by an output name\n"
+     "                   ending .pdf)\n"
+     "  --png PREFIX     also a PNG picture of each graphic page\n"
+     "\n"
+     "Exit status: 0 printed; 1 the return could not be printed; 2 a command line\n"
+     "that cannot be read (an unknown WHAT or printer type).\n"},
+    {"check",
+     "usage: corv92 check NAME\n"
+     "\n"
+     "Checks that the return file NAME.T92 is sound: every block's CRC, the key\n"
+     "index and every record chain, and that no block is leaked. The problems\n"
+     "found go to standard output. Nothing is written.\n"
+     "\n"
+     "Exit status: 0 sound; 1 damaged, leaking, or not readable; 2 a command line\n"
+     "that cannot be read.\n"},
+    {"repair",
+     "usage: corv92 repair NAME\n"
+     "\n"
+     "Repairs the return file NAME.T92. Leaked blocks (left by an interrupted\n"
+     "write) are reclaimed. A damaged return is salvaged record by record into a\n"
+     "new NAME.T92; the original is kept beside it as NAME.T92.damaged.\n"
+     "\n"
+     "Exit status: 0 sound or repaired; 1 records were lost or the return could\n"
+     "not be repaired; 2 a command line that cannot be read.\n"},
+    {"taxsim",
+     "usage: corv92 taxsim [--edition preliminary|final] < IN.csv > OUT.csv\n"
+     "\n"
+     "Reads households in the TAXSIM 35 input format (CSV with a header row:\n"
+     "taxsimid, year, mstat, page, sage, depx, pwages, swages, ...) from standard\n"
+     "input, builds each as a 1992 return with the program's own forms, runs the\n"
+     "complete calculation, and writes the TAXSIM 35 output columns of the\n"
+     "federal return (taxsimid, year, fiitax, fica, frate, ...; idtl = 2 adds the\n"
+     "detailed columns) to standard output. A row that cannot be computed (another\n"
+     "year, state taxes, a bad value) is marked as an error with a message naming\n"
+     "its row and column; the other rows are still computed.\n"
+     "\n"
+     "  --edition E   the figures of the preliminary (default) or final edition\n"
+     "\n"
+     "Exit status: 0 every row computed; 1 a row or the header refused (the other\n"
+     "rows are still computed); 2 a command line that cannot be read.\n"},
+};
+
+bool asksForHelp(const std::vector<std::string>& words) {
+  for (const std::string& w : words) {
+    if (w == "--help" || w == "-h") return true;
+  }
+  return false;
+}
 
 CommandStart done(int status) {
   return CommandStart{CommandStart::kDone, status, {}, {}, {}};
@@ -218,6 +325,17 @@ bool editionOf(const std::vector<std::string>& words, TaxsimEdition* edition, st
 
 }  // namespace
 
+std::span<const CommandHelp> commandHelps() {
+  return kCommandHelps;
+}
+
+const CommandHelp* findCommandHelp(std::string_view command) {
+  for (const CommandHelp& h : kCommandHelps) {
+    if (h.command == command) return &h;
+  }
+  return nullptr;
+}
+
 CommandStart runCommandLine(const std::vector<std::string>& args, std::ostream& out,
                             std::ostream& err, const std::string& directory) {
   std::vector<std::string> words;
@@ -241,6 +359,11 @@ CommandStart runCommandLine(const std::vector<std::string>& args, std::ostream& 
   if (command == "--version") {
     if (!rest.empty()) return usage(err, "--version takes nothing");
     out << "corv92 (Corvalis/1040) 1992 v1.0\n";
+    return done(0);
+  }
+  // COMMAND --help, wherever the --help stands among its words.
+  if (const CommandHelp* help = findCommandHelp(command); help && asksForHelp(rest)) {
+    out << help->text;
     return done(0);
   }
   if (command == "--init") return runInit(rest, out, err, directory);

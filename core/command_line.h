@@ -4,12 +4,23 @@
 #pragma once
 
 #include <iosfwd>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corv {
 
 extern const char* const kUsage;
+
+// The batch commands, each with the short usage `corv92 COMMAND --help` prints.
+struct CommandHelp {
+  std::string_view command;
+  std::string_view text;
+};
+std::span<const CommandHelp> commandHelps();
+// The usage of command, or nullptr when it is not a batch command.
+const CommandHelp* findCommandHelp(std::string_view command);
 
 struct CommandStart {
   enum Kind {

@@ -153,6 +153,44 @@ TEST(CommandLineTest, BatchCommandsAndTheirStatuses) {
   EXPECT_EQ(f.out.find("adjusted gross income"), std::string::npos);
 }
 
+// COMMAND --help prints that command's usage on stdout and exits 0, wherever the --help
+// stands, and never runs the command: no return is made or read.
+TEST(CommandLineTest, EachBatchCommandExplainsItself) {
+  CommandLineFixture f;
+  ASSERT_FALSE(commandHelps().empty());
+  for (const CommandHelp& help : commandHelps()) {
+    const std::string command(help.command);
+    const std::vector<std::string> cases[] = {
+        {command, "--help"},
+        {command, "-h"},
+        {command, "NEWBIE", f.dir.path() + "/ok.json", "--help"},
+        {command, "--bogus", "--help"},
+    };
+    for (const auto& args : cases) {
+      CommandStart s = f.run(args);
+      EXPECT_EQ(s.kind, CommandStart::kDone) << testing::PrintToString(args);
+      EXPECT_EQ(s.status, 0) << testing::PrintToString(args);
+      EXPECT_EQ(f.out, help.text) << testing::PrintToString(args);
+      EXPECT_EQ(f.err, "") << testing::PrintToString(args);
+    }
+    EXPECT_TRUE(f.out.starts_with("usage: corv92 " + command + " ")) << f.out;
+    EXPECT_TRUE(f.out.ends_with("\n")) << command;
+    EXPECT_NE(f.out.find("Exit status:"), std::string::npos) << command;
+    // It fits a terminal of 80 columns.
+    std::istringstream lines(f.out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 78u) << command << ": " << line;
+    }
+  }
+  EXPECT_TRUE(gatherReturnNames(f.dir.path()).names.empty());
+  // The commands that are not batch commands have no usage of their own.
+  EXPECT_EQ(findCommandHelp("--init"), nullptr);
+  EXPECT_EQ(findCommandHelp("frobnicate"), nullptr);
+  f.run({"frobnicate", "--help"});
+  EXPECT_EQ(f.out, "");
+  EXPECT_NE(f.err.find("unknown command frobnicate"), std::string::npos);
+}
+
 TEST(CommandLineTest, InitReplacesADamagedSideFileAndKeepsIt) {
   CommandLineFixture f;
   const std::string options = f.dir.path() + "/TOPTN.DAT";
