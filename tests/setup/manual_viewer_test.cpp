@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "../core/program_fixture.h"
 #include "console/prompts.h"
@@ -319,6 +321,39 @@ TEST(ManualViewerTest, HeldButtonRepeats) {
     EXPECT_EQ(manual.first, c.first) << c.column << " " << c.polls;
     EXPECT_EQ(textRow(backend.finalScreen, 3), lineName(c.first));
     EXPECT_EQ(backend.beepCount(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace corv
+
+namespace corv {
+namespace {
+
+// The shipped manual: END shows its last 18 lines, HOME its first, PGDN the next page.
+TEST(ManualViewerTest, PagesTheShippedManual) {
+  TempDir dir;
+  ASSERT_EQ(writeDefaultManual(dir.path()), "");
+  std::istringstream in(manualFileText());
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::string> lines;
+  while (std::getline(in, line)) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  ASSERT_GT(lines.size(), 36u);
+  struct Case {
+    const char* script;
+    size_t first;
+  };
+  for (const Case& c : {Case{"END", lines.size() - 18}, Case{"END HOME", 0}, Case{"PGDN", 17},
+                        Case{"PGDN PGDN UP", 33}}) {
+    Session s(dir.path(), c.script);
+    EXPECT_FALSE(s.run());
+    for (int r = 0; r < 18; ++r) {
+      EXPECT_EQ(textRow(s.screen(), 3 + r), lines[c.first + r]) << c.script << " row " << r;
+    }
   }
 }
 
