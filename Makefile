@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev nlohmann-json3-dev tmux
+            libbenchmark-dev nlohmann-json3-dev tmux libfreetype-dev fonts-dejavu-core libpng-dev
 
 .PHONY: all deps build run test clean
 
