@@ -13,6 +13,7 @@
 #include "model/screen_context.h"
 #include "platform/clock.h"
 #include "platform/fatal_error.h"
+#include "print/graphic_form1040.h"
 #include "print/print_run.h"
 #include "print/printer_types.h"
 #include "storage/block_file.h"
@@ -229,6 +230,9 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
   pe.printedToFile = [&setup](const std::string& name) {
     std::fprintf(setup.messages, "%s\n", printedToFileLine(name).c_str());
   };
+
+  GraphicForm1040 graphics;
+  if (graphicModeBuilt(PrinterSettings::fromOptions(options).graphicMode)) pe.graphics = &graphics;
 
   PrintOutcome outcome;
   if (target.list == PrintList::kGraphic1040 &&

@@ -653,18 +653,36 @@ TEST(BatchPrintTest, SameRunAsTheMenu) {
   EXPECT_EQ(std::string(line), std::string(print_message::kCautionLine1) + "\n");
   std::fclose(messages);
 
-  // A screen code through the catalogue's group, and a LaserJet type: data only.
+  // A screen code through the catalogue's group, and a LaserJet type: both pages drawn as
+  // graphics, between the printer's reset codes.
   setup.groupOfScreen = [](std::string_view screen) -> const char* {
     return screen == "E" ? "Form 1040 pages 1 and 2" : nullptr;
   };
   setup.messages = std::tmpfile();
-  const std::string laser = dir / "laser.txt";
+  const std::string laser = dir / "laser.prn";
   EXPECT_EQ(batchPrint({"DOE", "form:E", "--output", laser, "--printer", "LaserJet"}, setup, error),
             0)
       << error;
   // The LaserJet's codes put the printer in its plain font before and after the run.
   const std::string plain = "\x1B&d@\x1B(s0B";
-  EXPECT_EQ(withoutCarriageReturns(readAll(laser)),
+  const std::string drawn = readAll(laser);
+  EXPECT_EQ(drawn.substr(0, plain.size() + 2), plain +
+                                                   "\x1B"
+                                                   "E");
+  EXPECT_EQ(drawn.substr(drawn.size() - plain.size() - 4),
+            "\r\f\x1B"
+            "E" +
+                plain);
+  size_t pages = 0;
+  for (size_t at = drawn.find("\x1B*p1x1Y\x1B*r1A"); at != std::string::npos;
+       at = drawn.find("\x1B*p1x1Y\x1B*r1A", at + 1))
+    ++pages;
+  EXPECT_EQ(pages, 2u);
+  // The official-form printout stays data only on the same printer.
+  const std::string irs = dir / "irs.txt";
+  EXPECT_EQ(batchPrint({"DOE", "irs", "--output", irs, "--printer", "LaserJet"}, setup, error), 0)
+      << error;
+  EXPECT_EQ(withoutCarriageReturns(readAll(irs)),
             plain + readAll(goldenPath("form1040_irs.txt")) + plain);
   std::fclose(setup.messages);
 }
