@@ -30,6 +30,7 @@ const char* const kUsage =
     "                                         file does not name are kept\n"
     "       corv92 print NAME WHAT --output FILE [--printer TYPE]\n"
     "                                         WHAT: full | proof | irs | graphic | form:SCREEN\n"
+    "                                         --png PREFIX: a picture of each graphic page\n"
     "       corv92 check NAME                 whether the return file is sound (0: sound)\n"
     "       corv92 repair NAME                reclaim leaked blocks; salvage a damaged return\n"
     "       corv92 --help | --version\n";

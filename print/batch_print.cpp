@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "console/console.h"
@@ -14,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/fatal_error.h"
 #include "print/graphic_form1040.h"
+#include "print/pcl_render.h"
 #include "print/print_run.h"
 #include "print/printer_types.h"
 #include "storage/block_file.h"
@@ -26,7 +29,8 @@ namespace corv {
 namespace {
 
 constexpr int kUsageError = 2;
-constexpr const char* kUsage = "usage: corv92 print NAME WHAT --output FILE [--printer TYPE]";
+constexpr const char* kUsage =
+    "usage: corv92 print NAME WHAT --output FILE [--printer TYPE] [--png PREFIX]";
 
 // No one is at the screen: every wait is answered with ESC, which closes a message box
 // and declines any question.
@@ -44,18 +48,21 @@ struct BatchRequest {
   std::string what;
   std::string output;
   std::string printer;
+  std::string png;  // PREFIX of the pictures of the graphic pages, "" for none
 };
 
 std::optional<BatchRequest> parseRequest(const std::vector<std::string>& args, std::string& error) {
   BatchRequest r;
   std::vector<std::string> words;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--output" || args[i] == "--printer") {
+    if (args[i] == "--output" || args[i] == "--printer" || args[i] == "--png") {
       if (i + 1 >= args.size()) {
         error = args[i] + " needs a value\n" + kUsage;
         return std::nullopt;
       }
-      std::string& value = args[i] == "--output" ? r.output : r.printer;
+      std::string& value = args[i] == "--output"    ? r.output
+                           : args[i] == "--printer" ? r.printer
+                                                    : r.png;
       value = args[++i];
     } else if (args[i].starts_with("--")) {
       error = "unknown option " + args[i] + "\n" + kUsage;
@@ -168,6 +175,20 @@ std::string outcomeError(PrintOutcome outcome, std::string_view message,
   return std::string(message);
 }
 
+// PREFIX-1.png, PREFIX-2.png, ...: a picture of each page of the printout that the printer
+// draws (the graphic pages; text pages in the printer's own font are left out).
+void writePictures(const BatchRequest& request, const BatchPrintSetup& setup, std::string& error) {
+  std::ifstream in(request.output, std::ios::binary);
+  const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<PageImage> pages = renderPcl(stream);
+  for (size_t k = 0; k < pages.size(); ++k) {
+    const std::string path = request.png + "-" + std::to_string(k + 1) + ".png";
+    if (!writePng(pages[k], path, error)) return;
+    std::fprintf(setup.messages, "PICTURE WRITTEN TO FILE \"%s\"\n", path.c_str());
+  }
+  if (pages.empty()) error = "the printout has no graphic page to picture";
+}
+
 int runBatch(const BatchRequest& request, const Target& target, const BatchPrintSetup& setup,
              std::string& error) {
   namespace fs = std::filesystem;
@@ -245,6 +266,7 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
   preparers.close();
   file.closeReturnFile();
   error = outcomeError(outcome, message, request.output);
+  if (error.empty() && !request.png.empty()) writePictures(request, setup, error);
   return error.empty() ? 0 : 1;
 }
 

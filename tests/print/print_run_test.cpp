@@ -678,6 +678,16 @@ TEST(BatchPrintTest, SameRunAsTheMenu) {
        at = drawn.find("\x1B*p1x1Y\x1B*r1A", at + 1))
     ++pages;
   EXPECT_EQ(pages, 2u);
+  // With --png, a picture of each drawn page beside the printout.
+  const std::string pictures = dir / "page";
+  EXPECT_EQ(
+      batchPrint({"DOE", "graphic", "--output", laser, "--printer", "DeskJet", "--png", pictures},
+                 setup, error),
+      0)
+      << error;
+  EXPECT_EQ(readAll(pictures + "-1.png").substr(1, 3), "PNG");
+  EXPECT_EQ(readAll(pictures + "-2.png").substr(1, 3), "PNG");
+  EXPECT_FALSE(std::filesystem::exists(pictures + "-3.png"));
   // The official-form printout stays data only on the same printer.
   const std::string irs = dir / "irs.txt";
   EXPECT_EQ(batchPrint({"DOE", "irs", "--output", irs, "--printer", "LaserJet"}, setup, error), 0)
