@@ -19,6 +19,7 @@
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
 #include "print/batch_print.h"
+#include "print/graphic_form1040.h"
 #include "print/print_forms.h"
 #include "print/print_run.h"
 #include "print/print_support.h"
@@ -382,6 +383,39 @@ TEST(PrintRunTest, CtrlBreakStopsAndReports) {
   // Page 1 stopped before its first line; page 2 never started.
   EXPECT_EQ(readAll(f.dir / "stop.txt"), "\r\n*** PRINTING STOPPED BY OPERATOR ***\r\n\r\f");
   EXPECT_FALSE(f.backend.showed("NO DATA RECORDS FOUND TO PRINT"));
+}
+
+// A stop in the middle of a LaserJet graphic page: the stop message in the printer's own
+// font, no eject of the unfinished page, and the printer reset at the end of the run.
+TEST(PrintRunTest, CtrlBreakOnAGraphicPageResetsThePrinter) {
+  RunFixture f("\"y\" \"o\" \"stop.prn\" ENTER BREAK \"k\"");
+  ScopedEnv search("VURORUR", f.dir.path());
+  fillReturn(f);
+  f.options.graphicMode = static_cast<uint16_t>(GraphicMode::kLaserJet);
+  GraphicForm1040 graphics;
+  f.pe.graphics = &graphics;
+  EXPECT_EQ(printList(f.pe, PrintList::kGraphic1040, listRows(PrintList::kGraphic1040)),
+            PrintOutcome::kStopped);
+  const std::string out = readAll(f.dir / "stop.prn");
+  EXPECT_TRUE(out.starts_with("\033E\033&a1L\033*c0F\033&l0o1e0L\033*p1x1Y\033*r1A")) << out;
+  EXPECT_TRUE(out.ends_with(std::string("\033(0@\x0F", 5) +
+                            "\r\n*** PRINTING STOPPED BY OPERATOR ***\r\n\033E"))
+      << out;
+  EXPECT_EQ(out.find('\f'), std::string::npos);
+}
+
+// Without the DeskJet's band the run ends at once with its message.
+TEST(PrintRunTest, NoBandForTheGraphicPages) {
+  RunFixture f;
+  f.answerForTheUser(f.dir / "out.prn");
+  fillReturn(f);
+  f.options.graphicMode = static_cast<uint16_t>(GraphicMode::kDeskJet);
+  GraphicForm1040 graphics;
+  graphics.device().failBandAllocation = true;
+  f.pe.graphics = &graphics;
+  EXPECT_EQ(printList(f.pe, PrintList::kGraphic1040, listRows(PrintList::kGraphic1040)),
+            PrintOutcome::kNoMemory);
+  EXPECT_EQ(f.messages, std::vector<std::string>{"INSUFFICIENT MEMORY FOR GRAPHIC PRINTOUT"});
 }
 
 TEST(PrintRunTest, FailedWriteIsReportedNotTakenForAStop) {
