@@ -1,6 +1,7 @@
 #include "print/graphic_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdio>
 #include <new>
@@ -12,9 +13,18 @@ namespace corv {
 
 namespace {
 
-constexpr std::string_view kLaserJetSetUp = "\033E\033&a1L\033*c0F\033&l0o1e0L";
-constexpr std::string_view kDeskJetSetUp = "\033E\033*t300R\033&l1X\033&a1L\033&l1E";
-constexpr std::string_view kPcLPageStart = "\033*p1x1Y\033*r1A";
+// The printer set-up of each mode.
+constexpr std::array<std::string_view, 4> kSetUp{{
+    "\033E\033&a1L\033*c0F\033&l0o1e0L",
+    "\033E\033*t300R\033&l1X\033&a1L\033&l1E",
+    std::string_view("\r\0333\x01", 4),
+    std::string_view("\r\0333\x01", 4),
+}};
+// The modes whose output is built: the Epson modes' stripes of column graphics are not.
+constexpr bool modeBuilt(int mode) {
+  return mode == 0 || mode == 1;
+}
+constexpr std::string_view kPclPageStart = "\033*p1x1Y\033*r1A";
 constexpr std::string_view kPclReset = "\033E";
 constexpr int kPclSoftFontType = 2;  // characters at every code, the fi ligature at 12
 
@@ -42,7 +52,7 @@ void GraphicDevice::sendf(const char* format, int a, int b) {
 }
 
 bool GraphicDevice::startGraphic(int mode, Sink sink) {
-  if (mode != 0 && mode != 1) return false;  // modes 2 and 3: column graphics to come
+  if (!modeBuilt(mode)) return false;
   row_ = kGraphicModes[static_cast<size_t>(mode)];
   table_ = fontTable(row_.fontClass);
   sink_ = std::move(sink);
@@ -61,7 +71,7 @@ bool GraphicDevice::startGraphic(int mode, Sink sink) {
     for (auto& glyphs : glyphDownloaded_) glyphs.fill(false);
   }
   mode_ = mode;
-  send(mode == 0 ? kLaserJetSetUp : kDeskJetSetUp);
+  send(kSetUp[static_cast<size_t>(mode)]);
   return true;
 }
 
@@ -76,7 +86,7 @@ void GraphicDevice::startPage(std::span<const uint8_t> drawing) {
   }
   x_ = y_ = 0;
   devKnown_ = false;
-  send(kPcLPageStart);
+  if (mode_ <= 1) send(kPclPageStart);
   nextText_ = kFirstTextLine;
   pendingMove_ = -1;
   dataEnded_ = false;
@@ -283,6 +293,7 @@ bool GraphicDevice::bandRow(long row) {
   return true;
 }
 
+// Mode 1 sends the band-top row; modes 2 and 3 will send a stripe of 24 rows here.
 void GraphicDevice::outputBandTop() {
   uint8_t* bytes = bandRowBytes(bandTop_);
   int length = kBandRowBytes;
@@ -318,7 +329,7 @@ void GraphicDevice::finishDrawing() {
   if (mode_ != 0) {
     // The lowest row written goes out too.
     while (bandTop_ <= lowestRow_) outputBandTop();
-    send("\033*rB");
+    if (mode_ == 1) send("\033*rB");
   }
   send("\r\f");
   pageDone_ = true;
@@ -326,7 +337,7 @@ void GraphicDevice::finishDrawing() {
 
 void GraphicDevice::endGraphic() {
   if (!active()) return;
-  send(kPclReset);
+  if (mode_ <= 1) send(kPclReset);
   band_.clear();
   band_.shrink_to_fit();
   mode_ = -1;

@@ -24,8 +24,8 @@
 // Modes: 0 LaserJet (the pen as PCL cursor moves, glyphs downloaded once per run as soft
 // font characters, rules as PCL rectangles); 1 DeskJet (the page drawn into a band of 100
 // raster rows of 2,400 dots, sent as PCL raster rows). Modes 2 and 3 (Epson column
-// graphics) share the band; their output of band rows is not built yet, so startGraphic
-// refuses them.
+// graphics) share the band and everything but its output, which is not built yet: until
+// it is, startGraphic refuses them.
 #pragma once
 
 #include <array>
