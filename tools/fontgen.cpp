@@ -34,9 +34,6 @@ void putWord(std::vector<uint8_t>& t, size_t at, size_t value) {
   t[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-// The DejaVu faces put ascender + descender at about 1.164 em.
-constexpr double kCellPerEm = 1.164;
-
 std::vector<uint8_t> buildTable(FT_Library lib, const std::string& dir, const FontClass& cls) {
   std::vector<uint8_t> t((corv::kFontCount + 1) * corv::kFontRecordSize, 0);
   for (int f = 0; f < corv::kFontCount; ++f) {
@@ -44,10 +41,11 @@ std::vector<uint8_t> buildTable(FT_Library lib, const std::string& dir, const Fo
     const std::string path = dir + "/" + std::string(role.face);
     FT_Face face;
     if (FT_New_Face(lib, path.c_str(), 0, &face)) fail("can't open " + path);
-    const double emPoints = role.cellHeight300 * 72.0 / (300.0 * kCellPerEm);
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(emPoints * 64)),
+    // 50 units to the point, in 26.6 points.
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(role.emUnits * 64 / 50),
                          static_cast<FT_UInt>(cls.xDpi), static_cast<FT_UInt>(cls.yDpi)))
       fail("can't size " + path);
+    const long unitsPerEm = face->units_per_EM;
 
     const size_t chars = t.size();
     t.resize(chars + 2 * 128, 0);
@@ -62,15 +60,17 @@ std::vector<uint8_t> buildTable(FT_Library lib, const std::string& dir, const Fo
       if (ch == 0) continue;
       const FT_UInt index = FT_Get_Char_Index(face, ch);
       if (index == 0) fail(path + " has no U+" + std::to_string(static_cast<unsigned>(ch)));
+      if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE)) fail("can't measure a glyph of " + path);
+      const long advance =
+          role.fixedAdvance != 0
+              ? role.fixedAdvance
+              : (face->glyph->metrics.horiAdvance * role.emUnits + unitsPerEm / 2) / unitsPerEm;
       if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
         fail("can't render a glyph of " + path);
       const FT_GlyphSlot g = face->glyph;
       const FT_Bitmap& bm = g->bitmap;
       const int width = static_cast<int>(bm.width), height = static_cast<int>(bm.rows);
       const int xOffset = -g->bitmap_left, yOffset = g->bitmap_top;
-      const long advance = role.fixedAdvance != 0
-                               ? role.fixedAdvance
-                               : std::lround(g->linearHoriAdvance / 65536.0 * 3600.0 / cls.xDpi);
       if (width > 255 || height > 255 || xOffset < -128 || xOffset > 127 || yOffset < -128 ||
           yOffset > 127 || advance > 0x7FFF)
         fail("a glyph of " + path + " does not fit its record");
