@@ -63,7 +63,7 @@ inline constexpr int kFirstTextLine = 1728;          // y of data line 0
 inline constexpr int kTextLineStep = 600;            // 6 lines per inch
 inline constexpr int kTextLeft = 1800;               // x of data column 0
 inline constexpr int kTextColumnStep = 360;          // 10 characters per inch
-inline constexpr int kDrawingFonts = 10;
+inline constexpr int kDeviceFonts = 10;              // fonts 0-9 of the font tables
 
 class GraphicDevice {
  public:
@@ -119,8 +119,8 @@ class GraphicDevice {
   Sink sink_;
   std::vector<uint8_t> band_;
   std::vector<uint8_t> scratch_;  // decoded glyph rows
-  std::array<bool, kDrawingFonts> fontDownloaded_{};
-  std::array<std::array<bool, 128>, kDrawingFonts> glyphDownloaded_{};
+  std::array<bool, kDeviceFonts> fontDownloaded_{};
+  std::array<std::array<bool, 128>, kDeviceFonts> glyphDownloaded_{};
 
   std::span<const uint8_t> drawing_;
   size_t pos_ = 0;
