@@ -198,6 +198,27 @@ TEST(GraphicDevice, TheBandClipsAndSplitsAndSendsTheLastRow) {
   EXPECT_NE(d.out.find("\033*rB\r\f"), std::string::npos);
 }
 
+// Glyphs are clipped like rules: one across the right edge keeps only its dots left of
+// column 2400, one above row 61 and one left of the edge draw nothing outside the band.
+TEST(GraphicDevice, TheBandClipsGlyphs) {
+  Device d(kDeskJet);
+  DrawingWriter w;
+  w.x(29500).down(360).font(0).text("M");  // rows 0-30: never sent
+  w.x(-300).down(1200).text("M");          // left of column 0
+  w.x(29500).text("M");                    // device x 2458: band columns 2397-2420
+  d.device.startPage(w.end().bytes());
+  d.device.finishPage();
+  // The right glyph's rows end in the band's last byte and go no further.
+  EXPECT_GT(d.count("\033*b300W"), 10u);
+  EXPECT_EQ(d.out.find("\033*b301W"), std::string::npos);
+  // Nothing reaches the left columns: neither the glyph left of the edge nor what lies
+  // past the right edge (which would spill into the next row).
+  for (size_t at = d.out.find("\033*b"); at != std::string::npos; at = d.out.find("\033*b", at + 1))
+    EXPECT_EQ(d.out[d.out.find('W', at) + 1], '\0') << at;
+  // Nothing of the first glyph: the first rows sent are empty.
+  EXPECT_EQ(d.out.find("\033*p1x1Y\033*r1A\033*b1W"), 0u);
+}
+
 std::string visible(const std::string& bytes) {
   std::string s;
   for (unsigned char c : bytes) {
