@@ -37,6 +37,7 @@ const char* const kUsage =
     "                                         file does not name are kept\n"
     "       corv92 print NAME WHAT --output FILE [--printer TYPE]\n"
     "                                         WHAT: full | proof | irs | graphic | form:SCREEN\n"
+    "                                         --png PREFIX: a picture of each graphic page\n"
     "       corv92 taxsim [--edition preliminary|final] < IN.csv > OUT.csv\n"
     "                                         TAXSIM 35 households (CSV) computed as 1992\n"
     "                                         returns; the federal results as TAXSIM 35 CSV\n"

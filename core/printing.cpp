@@ -1,5 +1,7 @@
 #include "core/printing.h"
 
+#include "print/graphic_form1040.h"
+#include "print/page_drawing.h"
 #include "print/print_run.h"
 
 namespace corv {
@@ -22,11 +24,17 @@ PrintEnv printEnv(Program& p) {
 
 int printCurrentGroup(Program& p) {
   PrintEnv pe = printEnv(p);
+  GraphicForm1040 graphics(storedPageDrawing);
+  if (graphicModeBuilt(PrinterSettings::fromOptions(p.options).graphicMode))
+    pe.graphics = &graphics;
   return printScreenGroup(pe, p.catalogue.entries[p.ctx.screenIndex].row->prints);
 }
 
 int printWholeReturn(Program& p, PrintList which) {
   PrintEnv pe = printEnv(p);
+  GraphicForm1040 graphics(storedPageDrawing);
+  if (graphicModeBuilt(PrinterSettings::fromOptions(p.options).graphicMode))
+    pe.graphics = &graphics;
   return printFormList(pe, which);
 }
 

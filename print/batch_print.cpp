@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -15,6 +16,9 @@
 #include "model/screen_context.h"
 #include "platform/clock.h"
 #include "platform/fatal_error.h"
+#include "print/graphic_form1040.h"
+#include "print/page_drawing.h"
+#include "print/pcl_render.h"
 #include "print/pdf_device.h"
 #include "print/print_run.h"
 #include "print/printer_types.h"
@@ -29,7 +33,8 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr const char* kUsage =
-    "usage: corv92 print NAME WHAT --output FILE [--printer TYPE] [--format text|pdf]";
+    "usage: corv92 print NAME WHAT --output FILE [--printer TYPE] [--format text|pdf]\n"
+    "       [--png PREFIX]";
 
 // No one is at the screen: every wait is answered with ESC, which closes a message box
 // and declines any question.
@@ -53,6 +58,7 @@ struct BatchRequest {
   std::string what;
   std::string output;
   std::string printer;
+  std::string png;  // PREFIX of the pictures of the graphic pages, "" for none
   std::string format;
   bool pdf() const {
     return format == "pdf" || (format.empty() && output.size() > 4 &&
@@ -64,14 +70,16 @@ std::optional<BatchRequest> parseRequest(const std::vector<std::string>& args, s
   BatchRequest r;
   std::vector<std::string> words;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--output" || args[i] == "--printer" || args[i] == "--format") {
+    if (args[i] == "--output" || args[i] == "--printer" || args[i] == "--format" ||
+        args[i] == "--png") {
       if (i + 1 >= args.size()) {
         error = args[i] + " needs a value\n" + kUsage;
         return std::nullopt;
       }
       std::string& value = args[i] == "--output"    ? r.output
                            : args[i] == "--printer" ? r.printer
-                                                    : r.format;
+                           : args[i] == "--format"  ? r.format
+                                                    : r.png;
       value = args[++i];
     } else if (args[i].starts_with("--")) {
       error = "unknown option " + args[i] + "\n" + kUsage;
@@ -182,6 +190,20 @@ std::string outcomeError(PrintOutcome outcome, std::string_view message,
   return std::string(message);
 }
 
+// PREFIX-1.png, PREFIX-2.png, ...: a picture of each page of the printout that the printer
+// draws (the graphic pages; text pages in the printer's own font are left out).
+void writePictures(const BatchRequest& request, const BatchPrintSetup& setup, std::string& error) {
+  std::ifstream in(request.output, std::ios::binary);
+  const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<PageImage> pages = renderPcl(stream);
+  for (size_t k = 0; k < pages.size(); ++k) {
+    const std::string path = request.png + "-" + std::to_string(k + 1) + ".png";
+    if (!writePng(pages[k], path, error)) return;
+    std::fprintf(setup.messages, "PICTURE WRITTEN TO FILE \"%s\"\n", path.c_str());
+  }
+  if (pages.empty()) error = "the printout has no graphic page to picture";
+}
+
 int runBatch(const BatchRequest& request, const Target& target, const BatchPrintSetup& setup,
              std::string& error) {
   namespace fs = std::filesystem;
@@ -259,6 +281,10 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
     std::fprintf(setup.messages, "%s\n", printedToFileLine(name).c_str());
   };
 
+  GraphicForm1040 graphics(storedPageDrawing);
+  if (!pdf && graphicModeBuilt(PrinterSettings::fromOptions(options).graphicMode))
+    pe.graphics = &graphics;
+
   PrintOutcome outcome;
   if (target.list == PrintList::kGraphic1040 &&
       PrinterSettings::fromOptions(options).graphicMode == GraphicMode::kNone) {
@@ -280,6 +306,7 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
     }
     fs::remove(textOutput, ec);
   }
+  if (error.empty() && !request.png.empty()) writePictures(request, setup, error);
   return error.empty() ? 0 : 1;
 }
 

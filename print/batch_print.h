@@ -1,9 +1,12 @@
-// The batch print command: corv92 print NAME WHAT --output FILE [--printer TYPE]. It runs
+// The batch print command: corv92 print NAME WHAT --output FILE [--printer TYPE]
+// [--png PREFIX]. It runs
 // the same print run as the Print menu over the return NAME of the working directory,
 // writing to FILE (created or emptied). WHAT is full, proof, irs or graphic (the Print
 // menu's commands) or form:SCREEN (the print group of that screen, as F4 prints it).
 // TYPE picks a printer type of the printer setup, by its number in the list (1-14) or by
-// a part of its name ("LaserJet"); without it the options file's printer is used.
+// a part of its name ("LaserJet"); without it the options file's printer is used. PREFIX
+// asks for a picture of each graphic page, PREFIX-1.png and on (the printer stream as a
+// LaserJet or DeskJet would print it).
 //
 // The caution question is written to standard error and taken as answered yes. Anything
 // that stops the run (no such return, a pending calculation, nothing to print, a file

@@ -19,6 +19,7 @@
 #include "forms/taxpayer.h"
 #include "forms/taxpayer_record.h"
 #include "print/batch_print.h"
+#include "print/graphic_form1040.h"
 #include "print/print_forms.h"
 #include "print/print_run.h"
 #include "print/print_support.h"
@@ -384,6 +385,39 @@ TEST(PrintRunTest, CtrlBreakStopsAndReports) {
   EXPECT_FALSE(f.backend.showed("NO DATA RECORDS FOUND TO PRINT"));
 }
 
+// A stop in the middle of a LaserJet graphic page: the stop message in the printer's own
+// font, no eject of the unfinished page, and the printer reset at the end of the run.
+TEST(PrintRunTest, CtrlBreakOnAGraphicPageResetsThePrinter) {
+  RunFixture f("\"y\" \"o\" \"stop.prn\" ENTER BREAK \"k\"");
+  ScopedEnv search("VURORUR", f.dir.path());
+  fillReturn(f);
+  f.options.graphicMode = static_cast<uint16_t>(GraphicMode::kLaserJet);
+  GraphicForm1040 graphics;
+  f.pe.graphics = &graphics;
+  EXPECT_EQ(printList(f.pe, PrintList::kGraphic1040, listRows(PrintList::kGraphic1040)),
+            PrintOutcome::kStopped);
+  const std::string out = readAll(f.dir / "stop.prn");
+  EXPECT_TRUE(out.starts_with("\033E\033&a1L\033*c0F\033&l0o1e0L\033*p1x1Y\033*r1A")) << out;
+  EXPECT_TRUE(out.ends_with(std::string("\033(0@\x0F", 5) +
+                            "\r\n*** PRINTING STOPPED BY OPERATOR ***\r\n\033E"))
+      << out;
+  EXPECT_EQ(out.find('\f'), std::string::npos);
+}
+
+// Without the DeskJet's band the run ends at once with its message.
+TEST(PrintRunTest, NoBandForTheGraphicPages) {
+  RunFixture f;
+  f.answerForTheUser(f.dir / "out.prn");
+  fillReturn(f);
+  f.options.graphicMode = static_cast<uint16_t>(GraphicMode::kDeskJet);
+  GraphicForm1040 graphics;
+  graphics.device().failBandAllocation = true;
+  f.pe.graphics = &graphics;
+  EXPECT_EQ(printList(f.pe, PrintList::kGraphic1040, listRows(PrintList::kGraphic1040)),
+            PrintOutcome::kNoMemory);
+  EXPECT_EQ(f.messages, std::vector<std::string>{"INSUFFICIENT MEMORY FOR GRAPHIC PRINTOUT"});
+}
+
 TEST(PrintRunTest, FailedWriteIsReportedNotTakenForAStop) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   RunFixture f("ESC ESC ESC");
@@ -653,18 +687,46 @@ TEST(BatchPrintTest, SameRunAsTheMenu) {
   EXPECT_EQ(std::string(line), std::string(print_message::kCautionLine1) + "\n");
   std::fclose(messages);
 
-  // A screen code through the catalogue's group, and a LaserJet type: data only.
+  // A screen code through the catalogue's group, and a LaserJet type: both pages drawn as
+  // graphics, between the printer's reset codes.
   setup.groupOfScreen = [](std::string_view screen) -> const char* {
     return screen == "E" ? "Form 1040 pages 1 and 2" : nullptr;
   };
   setup.messages = std::tmpfile();
-  const std::string laser = dir / "laser.txt";
+  const std::string laser = dir / "laser.prn";
   EXPECT_EQ(batchPrint({"DOE", "form:E", "--output", laser, "--printer", "LaserJet"}, setup, error),
             0)
       << error;
   // The LaserJet's codes put the printer in its plain font before and after the run.
   const std::string plain = "\x1B&d@\x1B(s0B";
-  EXPECT_EQ(withoutCarriageReturns(readAll(laser)),
+  const std::string drawn = readAll(laser);
+  EXPECT_EQ(drawn.substr(0, plain.size() + 2), plain +
+                                                   "\x1B"
+                                                   "E");
+  EXPECT_EQ(drawn.substr(drawn.size() - plain.size() - 4),
+            "\r\f\x1B"
+            "E" +
+                plain);
+  size_t pages = 0;
+  for (size_t at = drawn.find("\x1B*p1x1Y\x1B*r1A"); at != std::string::npos;
+       at = drawn.find("\x1B*p1x1Y\x1B*r1A", at + 1))
+    ++pages;
+  EXPECT_EQ(pages, 2u);
+  // With --png, a picture of each drawn page beside the printout.
+  const std::string pictures = dir / "page";
+  EXPECT_EQ(
+      batchPrint({"DOE", "graphic", "--output", laser, "--printer", "DeskJet", "--png", pictures},
+                 setup, error),
+      0)
+      << error;
+  EXPECT_EQ(readAll(pictures + "-1.png").substr(1, 3), "PNG");
+  EXPECT_EQ(readAll(pictures + "-2.png").substr(1, 3), "PNG");
+  EXPECT_FALSE(std::filesystem::exists(pictures + "-3.png"));
+  // The official-form printout stays data only on the same printer.
+  const std::string irs = dir / "irs.txt";
+  EXPECT_EQ(batchPrint({"DOE", "irs", "--output", irs, "--printer", "LaserJet"}, setup, error), 0)
+      << error;
+  EXPECT_EQ(withoutCarriageReturns(readAll(irs)),
             plain + readAll(goldenPath("form1040_irs.txt")) + plain);
   std::fclose(setup.messages);
 }

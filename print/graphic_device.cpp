@@ -1,0 +1,352 @@
+#include "print/graphic_device.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstdio>
+#include <new>
+
+#include "print/glyph_tables.h"
+#include "print/pk_raster.h"
+
+namespace corv {
+
+namespace {
+
+// The printer set-up of each mode.
+constexpr std::array<std::string_view, 4> kSetUp{{
+    "\033E\033&a1L\033*c0F\033&l0o1e0L",
+    "\033E\033*t300R\033&l1X\033&a1L\033&l1E",
+    std::string_view("\r\0333\x01", 4),
+    std::string_view("\r\0333\x01", 4),
+}};
+// The modes whose output is built: the Epson modes' stripes of column graphics are not.
+constexpr bool modeBuilt(int mode) {
+  return mode == 0 || mode == 1;
+}
+constexpr std::string_view kPclPageStart = "\033*p1x1Y\033*r1A";
+constexpr std::string_view kPclReset = "\033E";
+constexpr int kPclSoftFontType = 2;  // characters at every code, the fi ligature at 12
+
+// Dots of a length in units; floor division, so that the pen left of the edge stays left.
+long toDots(long units, int rounding, int divisor) {
+  const long v = units + rounding;
+  return v >= 0 ? v / divisor : -((-v + divisor - 1) / divisor);
+}
+
+int word(std::span<const uint8_t> d, size_t at) {
+  return at + 1 < d.size() ? d[at] | (d[at + 1] << 8) : 0;
+}
+
+void putBig(std::string& s, int v) {
+  s += static_cast<char>((v >> 8) & 0xFF);
+  s += static_cast<char>(v & 0xFF);
+}
+
+}  // namespace
+
+void GraphicDevice::sendf(const char* format, int a, int b) {
+  char buf[48];
+  const int n = std::snprintf(buf, sizeof buf, format, a, b);
+  send(std::string_view(buf, static_cast<size_t>(n)));
+}
+
+bool GraphicDevice::startGraphic(int mode, Sink sink) {
+  if (!modeBuilt(mode)) return false;
+  row_ = kGraphicModes[static_cast<size_t>(mode)];
+  table_ = fontTable(row_.fontClass);
+  sink_ = std::move(sink);
+  pclFont_ = -1;
+  font_ = 0;
+  pageStarted_ = pageDone_ = false;
+  if (mode != 0) {
+    if (failBandAllocation) return false;
+    try {
+      band_.assign(static_cast<size_t>(kBandRows) * kBandRowBytes, 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  } else {
+    fontDownloaded_.fill(false);
+    for (auto& glyphs : glyphDownloaded_) glyphs.fill(false);
+  }
+  mode_ = mode;
+  send(kSetUp[static_cast<size_t>(mode)]);
+  return true;
+}
+
+void GraphicDevice::startPage(std::span<const uint8_t> drawing) {
+  assert(active());
+  drawing_ = drawing;
+  pos_ = 0;
+  if (mode_ != 0) {
+    std::fill(band_.begin(), band_.end(), 0);
+    bandTop_ = kFirstOutputRow;
+    lowestRow_ = -1;
+  }
+  x_ = y_ = 0;
+  devKnown_ = false;
+  if (mode_ <= 1) send(kPclPageStart);
+  nextText_ = kFirstTextLine;
+  pendingMove_ = -1;
+  dataEnded_ = false;
+  pageStarted_ = true;
+  pageDone_ = false;
+}
+
+void GraphicDevice::renderLine(std::string_view text) {
+  if (!pageActive()) return;
+  bool placed = false;
+  if (pendingMove_ >= 0) {
+    const long target = pendingMove_;
+    pendingMove_ = -1;
+    moveDownTo(target, text, placed);
+    if (placed) return;
+  }
+  while (!placed) {
+    // A drawing that runs out ends as if it held the end of page.
+    const int b = pos_ < drawing_.size() ? drawing_[pos_] : 0xFF;
+    const int low = b & 0x0F;
+    if (b == 0xFF) {
+      finishDrawing();
+      return;  // stays on the 0xFF
+    }
+    ++pos_;
+    if (b < 0x80) {
+      drawChar(font_, b);
+    } else if (b < 0x90) {
+      x_ -= low;
+    } else if (b < 0xA0) {
+      x_ += low;
+    } else if (b < 0xB0) {
+      moveDownTo(y_ + low, text, placed);
+    } else if (b < 0xE0) {
+      const int n = pos_ < drawing_.size() ? drawing_[pos_] : 0;
+      ++pos_;
+      const long distance = low * 256L + n;
+      if (b < 0xC0) {
+        x_ -= distance;
+      } else if (b < 0xD0) {
+        x_ += distance;
+      } else {
+        moveDownTo(y_ + distance, text, placed);
+      }
+    } else if (b <= 0xFA) {
+      font_ = b - 0xE0;
+    } else if (b == 0xFB) {
+      const int h = word(drawing_, pos_), w = word(drawing_, pos_ + 2);
+      pos_ += 4;
+      drawRule(h, w);
+    } else if (b == 0xFC) {
+      x_ = static_cast<int16_t>(word(drawing_, pos_));
+      pos_ += 2;
+    } else if (b == 0xFD) {
+      const long target = word(drawing_, pos_);
+      pos_ += 2;
+      moveDownTo(target, text, placed);
+    }
+    // 0xFE: nothing.
+  }
+}
+
+void GraphicDevice::finishPage() {
+  while (pageActive()) renderLine("");
+}
+
+void GraphicDevice::moveDownTo(long target, std::string_view text, bool& placed) {
+  while (target > nextText_) {
+    if (placed) {
+      pendingMove_ = target;  // the next call places the next line first
+      return;
+    }
+    y_ = nextText_;
+    drawDataLine(text);
+    placed = true;
+    nextText_ += kTextLineStep;
+  }
+  y_ = target;
+}
+
+void GraphicDevice::drawDataLine(std::string_view text) {
+  if (dataEnded_) return;
+  const long savedX = x_;
+  for (size_t column = 0; column < text.size(); ++column) {
+    const auto c = static_cast<uint8_t>(text[column]);
+    if (c == '\f') {
+      dataEnded_ = true;
+      break;
+    }
+    if (c <= 32 || c >= 127) continue;
+    x_ = kTextLeft + kTextColumnStep * static_cast<long>(column);
+    drawChar(0, c);
+  }
+  x_ = savedX;
+}
+
+void GraphicDevice::placePen() {
+  const long dx = toDots(x_, row_.xRounding, row_.xDivisor);
+  const long dy = toDots(y_, row_.yRounding, row_.yDivisor);
+  if (mode_ != 0) {
+    devX_ = dx;
+    devY_ = dy;
+    return;
+  }
+  if (!devKnown_ || dy != devY_) {
+    sendf("\033*p%dx%dY", static_cast<int>(dx + row_.xOffset), static_cast<int>(dy + row_.yOffset));
+    devX_ = dx;
+    devY_ = dy;
+    devKnown_ = true;
+  }
+  if (dx != devX_) {
+    sendf(dx > devX_ ? "\033*p+%dX" : "\033*p%dX", static_cast<int>(dx - devX_));
+    devX_ = dx;
+  }
+}
+
+void GraphicDevice::drawChar(int font, int code) {
+  Glyph g;
+  if (!findGlyph(table_, font, code, g)) return;  // no glyph: nothing drawn, no advance
+  placePen();
+  if (mode_ == 0) {
+    if (!glyphDownloaded_[static_cast<size_t>(font)][static_cast<size_t>(code)]) {
+      download(font, code);
+      glyphDownloaded_[static_cast<size_t>(font)][static_cast<size_t>(code)] = true;
+    }
+    if (font != pclFont_) {
+      sendf("\033(%dX", font);
+      pclFont_ = font;
+    }
+    if (code <= 32) {
+      sendf("\033&p1X%c", code);
+    } else {
+      const char c = static_cast<char>(code);
+      send(std::string_view(&c, 1));
+    }
+    devX_ += (g.advance + row_.xRounding) / row_.xDivisor;
+  } else if (decodePackedRaster(g.raster, g.width, g.height, scratch_)) {
+    const int rowBytes = (g.width + 7) / 8;
+    for (int r = 0; r < g.height; ++r)
+      orDots(devY_ - g.yOffset + r, devX_ - g.xOffset - kBandLeft,
+             &scratch_[static_cast<size_t>(r * rowBytes)], g.width);
+  }
+  x_ += g.advance;
+}
+
+void GraphicDevice::download(int font, int code) {
+  FontMetrics m;
+  findFont(table_, font, m);
+  if (!fontDownloaded_[static_cast<size_t>(font)]) {
+    sendf("\033*c%dd4F\033)s26W", font);
+    std::string d(26, '\0');
+    d[1] = 26;
+    d[3] = kPclSoftFontType;
+    d[7] = static_cast<char>(m.baseline);
+    d[9] = static_cast<char>(m.cellWidth);
+    d[11] = static_cast<char>(m.cellHeight);
+    d[13] = 1;  // proportional
+    d[17] = 2;  // pitch
+    d[19] = static_cast<char>(m.cellHeight);
+    send(d);
+    fontDownloaded_[static_cast<size_t>(font)] = true;
+  }
+  if (font != pclFont_) {
+    sendf("\033(%dX", font);
+    pclFont_ = font;
+  }
+  Glyph g;
+  findGlyph(table_, font, code, g);
+  if (!decodePackedRaster(g.raster, g.width, g.height, scratch_)) scratch_.clear();
+  const int rowBytes = (g.width + 7) / 8;
+  scratch_.resize(static_cast<size_t>(rowBytes * g.height), 0);
+  sendf("\033*c%dd%dE", font, code);
+  sendf("\033(s%dW", rowBytes * g.height + 16);
+  std::string c = {4, 0, 14, 1, 0, 0};
+  putBig(c, -g.xOffset);
+  putBig(c, g.yOffset);
+  putBig(c, g.width);
+  putBig(c, g.height);
+  // The advance in quarter dots as a whole 16-bit field: advances of 64 dots and more.
+  putBig(c, 4 * ((g.advance + row_.xRounding) / row_.xDivisor));
+  send(c);
+  send(std::string_view(reinterpret_cast<const char*>(scratch_.data()), scratch_.size()));
+}
+
+void GraphicDevice::drawRule(int h, int w) {
+  const int H = (h + row_.yRounding) / row_.yDivisor + 1;
+  const int W = (w + row_.xRounding) / row_.xDivisor + 1;
+  if (mode_ == 0) {
+    y_ -= h;
+    placePen();
+    sendf("\033*c%da%db0P", W, H);
+    y_ += h;
+    return;
+  }
+  placePen();
+  // Row by row from the top, so that a rule taller than the band pushes the band on.
+  for (long r = devY_ - H + 1; r <= devY_; ++r) fillDots(r, devX_ - kBandLeft, W);
+}
+
+bool GraphicDevice::bandRow(long row) {
+  if (row < bandTop_) return false;  // above the band: sent already, or never sent
+  while (row >= bandTop_ + kBandRows) outputBandTop();
+  lowestRow_ = std::max(lowestRow_, row);
+  return true;
+}
+
+// Mode 1 sends the band-top row; modes 2 and 3 will send a stripe of 24 rows here.
+void GraphicDevice::outputBandTop() {
+  uint8_t* bytes = bandRowBytes(bandTop_);
+  int length = kBandRowBytes;
+  while (length > 1 && bytes[length - 1] == 0) --length;
+  sendf("\033*b%dW", length);
+  send(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)));
+  std::fill(bytes, bytes + kBandRowBytes, 0);
+  ++bandTop_;
+}
+
+void GraphicDevice::orDots(long row, long column, const uint8_t* bits, int width) {
+  if (width <= 0 || column >= kBandDots || column + width <= 0 || !bandRow(row)) return;
+  uint8_t* out = bandRowBytes(row);
+  for (int k = 0; k < width; ++k) {
+    if (!((bits[k / 8] >> (7 - k % 8)) & 1)) continue;
+    const long c = column + k;
+    if (c < 0 || c >= kBandDots) continue;
+    out[c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
+  }
+}
+
+void GraphicDevice::fillDots(long row, long column, int width) {
+  long from = std::max(column, 0L), to = std::min(column + width, static_cast<long>(kBandDots));
+  if (from >= to || !bandRow(row)) return;
+  uint8_t* out = bandRowBytes(row);
+  for (; from < to && from % 8 != 0; ++from)
+    out[from / 8] |= static_cast<uint8_t>(0x80 >> (from % 8));
+  for (; from + 8 <= to; from += 8) out[from / 8] = 0xFF;
+  for (; from < to; ++from) out[from / 8] |= static_cast<uint8_t>(0x80 >> (from % 8));
+}
+
+void GraphicDevice::finishDrawing() {
+  if (mode_ != 0) {
+    // The lowest row written goes out too.
+    while (bandTop_ <= lowestRow_) outputBandTop();
+    if (mode_ == 1) send("\033*rB");
+  }
+  send("\r\f");
+  pageDone_ = true;
+}
+
+void GraphicDevice::endGraphic() {
+  if (!active()) return;
+  if (mode_ <= 1) send(kPclReset);
+  band_.clear();
+  band_.shrink_to_fit();
+  mode_ = -1;
+  pageStarted_ = pageDone_ = false;
+}
+
+void GraphicDevice::stopFont() {
+  if (mode_ != 0 || !pageActive()) return;
+  send(std::string_view("\033(0@\x0F", 5));
+}
+
+}  // namespace corv

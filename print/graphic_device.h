@@ -1,0 +1,141 @@
+// The graphic Form 1040 on a printer: runs a page drawing (the byte stream of pen moves,
+// font changes, characters and rules described below), merges the data lines of the
+// Form 1040 page layouts into it at the text line positions, and turns the result into the
+// printer's own language for the printer's graphic mode.
+//
+// Page drawing commands (units of 1/3600 inch, x right from the left edge, y down from
+// the top; 16-bit operands little-endian):
+//   00-7F          the glyph of that code of the current font; x += its advance
+//   80-8F / 90-9F  x -= / += (b & 15)
+//   A0-AF          down by (b & 15)
+//   B0-BF n / C0-CF n   x -= / += (b & 15) * 256 + n
+//   D0-DF n        down by (b & 15) * 256 + n
+//   E0-FA          current font = b - E0
+//   FB h w         a filled rule w wide and h high, its lower left corner at the pen
+//   FC v           x = v (signed)
+//   FD v           down to y = v
+//   FE             nothing (every drawing starts with it)
+//   FF             end of page: the page is finished and ejected
+// Data line k of a page has its baseline at y = 1728 + 600k and its column c at
+// x = 1800 + 360c, in font 0. Every vertical move goes through the text line rule: while
+// the move ends below the next text line position, the pen stops there and places the
+// pending data line, one line per call of renderLine.
+//
+// Modes: 0 LaserJet (the pen as PCL cursor moves, glyphs downloaded once per run as soft
+// font characters, rules as PCL rectangles); 1 DeskJet (the page drawn into a band of 100
+// raster rows of 2,400 dots, sent as PCL raster rows). Modes 2 and 3 (Epson column
+// graphics) share the band and everything but its output, which is not built yet: until
+// it is, startGraphic refuses them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corv {
+
+// A row of the graphic mode table. Device dots are (units + rounding) div divisor; the
+// offsets move the LaserJet's cursor from the form's corner to its logical page.
+struct GraphicModeRow {
+  std::string_view tag;
+  int fontClass;
+  int xDivisor, yDivisor;
+  int xRounding, yRounding;
+  int xOffset, yOffset;
+};
+inline constexpr std::array<GraphicModeRow, 4> kGraphicModes{{
+    {"jep", 0, 12, 12, 6, 6, -58, -66},
+    {"jet", 0, 12, 12, 6, 6, -58, -66},
+    {"eps", 1, 15, 17, 7, 8, -46, -47},
+    {"elq", 2, 15, 20, 7, 10, -46, -40},
+}};
+
+inline constexpr int kBandRows = 100;
+inline constexpr int kBandDots = 2400;               // dots across a band row
+inline constexpr int kBandRowBytes = kBandDots / 8;  // 300
+inline constexpr int kFirstOutputRow = 61;           // rows 0-60 are never sent
+inline constexpr int kBandLeft = 61;                 // device x of band column 0
+inline constexpr int kFirstTextLine = 1728;          // y of data line 0
+inline constexpr int kTextLineStep = 600;            // 6 lines per inch
+inline constexpr int kTextLeft = 1800;               // x of data column 0
+inline constexpr int kTextColumnStep = 360;          // 10 characters per inch
+inline constexpr int kDeviceFonts = 10;              // fonts 0-9 of the font tables
+
+class GraphicDevice {
+ public:
+  // Where the printer's bytes go.
+  using Sink = std::function<void(std::string_view bytes)>;
+
+  // Starts graphic printing in a mode and sends the printer set-up. False when the band
+  // cannot be had (the run then says "INSUFFICIENT MEMORY FOR GRAPHIC PRINTOUT") or the
+  // mode is not built.
+  bool startGraphic(int mode, Sink sink);
+  // Starts a page with its drawing (which must stay alive while the page is drawn).
+  void startPage(std::span<const uint8_t> drawing);
+  // Runs the drawing up to the next text line position and draws the line there. After
+  // the page is done it does nothing.
+  void renderLine(std::string_view text);
+  // Draws the rest of the page and ejects it.
+  void finishPage();
+  void endGraphic();
+  // After a stop on an active LaserJet page: the printer's own font again, so that the
+  // stop message prints.
+  void stopFont();
+
+  bool pageActive() const { return pageStarted_ && !pageDone_; }
+  bool active() const { return mode_ >= 0; }
+
+  // For tests: draws with another font table from the next start of a page.
+  void useFontTable(std::span<const uint8_t> table) { table_ = table; }
+  // For tests: the band fails to be allocated at the next start.
+  bool failBandAllocation = false;
+
+ private:
+  void send(std::string_view bytes) { sink_(bytes); }
+  void sendf(const char* format, int a, int b = 0);
+  void moveDownTo(long target, std::string_view text, bool& placed);
+  void drawDataLine(std::string_view text);
+  void placePen();
+  void drawChar(int font, int code);
+  void drawRule(int h, int w);
+  void download(int font, int code);
+  void finishDrawing();
+  // Band rows (modes 1-3).
+  bool bandRow(long row);  // false: the row is clipped
+  uint8_t* bandRowBytes(long row) {
+    return &band_[static_cast<size_t>(row % kBandRows) * kBandRowBytes];
+  }
+  void outputBandTop();
+  void orDots(long row, long column, const uint8_t* bits, int width);
+  void fillDots(long row, long column, int width);
+
+  int mode_ = -1;
+  GraphicModeRow row_{};
+  std::span<const uint8_t> table_;
+  Sink sink_;
+  std::vector<uint8_t> band_;
+  std::vector<uint8_t> scratch_;  // decoded glyph rows
+  std::array<bool, kDeviceFonts> fontDownloaded_{};
+  std::array<std::array<bool, 128>, kDeviceFonts> glyphDownloaded_{};
+
+  std::span<const uint8_t> drawing_;
+  size_t pos_ = 0;
+  int font_ = 0;
+  int pclFont_ = -1;
+  long x_ = 0, y_ = 0;
+  long devX_ = 0, devY_ = 0;
+  bool devKnown_ = false;
+  long nextText_ = kFirstTextLine;
+  long pendingMove_ = -1;  // the rest of a move that passes more than one text line
+  bool dataEnded_ = false;
+  bool pageStarted_ = false;
+  bool pageDone_ = false;
+  long bandTop_ = 0;
+  long lowestRow_ = -1;
+};
+
+}  // namespace corv
