@@ -277,8 +277,10 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
     pe.graphics = &pdfGraphics;
   }
   pe.openOutput = [&textOutput](PrintOutput& out) { return out.openFile(textOutput, false); };
-  pe.printedToFile = [&setup](const std::string& name) {
-    std::fprintf(setup.messages, "%s\n", printedToFileLine(name).c_str());
+  // A PDF is set from a text printout in a temporary file: the note names the PDF.
+  pe.printedToFile = [&setup, &request, pdf](const std::string& name) {
+    const std::string& shown = pdf ? request.output : name;
+    std::fprintf(setup.messages, "%s\n", printedToFileLine(shown).c_str());
   };
 
   GraphicForm1040 graphics(storedPageDrawing);

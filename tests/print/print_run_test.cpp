@@ -731,6 +731,28 @@ TEST(BatchPrintTest, SameRunAsTheMenu) {
   std::fclose(setup.messages);
 }
 
+// A PDF is set from a scratch text printout: the note names the PDF, and the scratch file
+// is gone afterwards.
+TEST(BatchPrintTest, APdfIsNamedInTheNoteAndLeavesNoScratchFile) {
+  TempDir dir;
+  ScopedEnv today("CORV92_TODAY", kToday);
+  writeReturnFile(dir, "DOE");
+  const std::string out = dir / "doe.pdf";
+  std::string error;
+  std::FILE* messages = std::tmpfile();
+  BatchPrintSetup setup{dir.path(), {}, messages};
+  ASSERT_EQ(batchPrint({"DOE", "proof", "--output", out}, setup, error), 0) << error;
+  EXPECT_EQ(readAll(out).substr(0, 5), "%PDF-");
+  EXPECT_FALSE(std::filesystem::exists(out + ".text.tmp"));
+  std::rewind(messages);
+  std::string notes;
+  char line[256];
+  while (std::fgets(line, sizeof line, messages) != nullptr) notes += line;
+  std::fclose(messages);
+  EXPECT_NE(notes.find(printedToFileLine(out)), std::string::npos) << notes;
+  EXPECT_EQ(notes.find(".text.tmp"), std::string::npos) << notes;
+}
+
 TEST(BatchPrintTest, Errors) {
   TempDir dir;
   writeReturnFile(dir, "DOE");
