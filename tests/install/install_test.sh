@@ -22,7 +22,8 @@ fail() {
 expected="bin/corv92
 share/corv92/CORV92.MAN
 share/corv92/TOPTN.DAT
-share/corv92/TPREP.DAT"
+share/corv92/TPREP.DAT
+share/doc/corv92/corv92-manual.html"
 if [ -f "$source/man/corv92.1" ]; then
   expected="$expected
 share/man/man1/corv92.1.gz"
