@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/prompts.h"
+#include "core/edition_captions.h"
 #include "core/entry_fields.h"
 #include "core/first_start.h"
 #include "core/printing.h"
@@ -129,6 +130,13 @@ void drawCurrentScreen(Program& p) {
   hooks.drawBanner = [&p] { drawBanner(p); };
   const StoredScreen& s = *p.ctx.entry->stored;
   drawScreenText(p.con.video, s.definition, s.definitionSize, hooks);
+  // The stored text carries the preliminary figures; the final edition writes its own.
+  if (p.env.edition == Edition::kFinal) {
+    p.con.video.setAttribute(role::kNormal);
+    for (const ScreenCaption& c : EditionCaptions(p.ctx.entry->row->name, p.env.edition)) {
+      p.con.video.writeAt(c.column, c.row, c.text);
+    }
+  }
 }
 
 int drawKeys(Program& p, int flags) {

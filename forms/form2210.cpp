@@ -55,20 +55,6 @@ constexpr std::array<int, kPeriods + 1> kBoundaryDays = {
     dayNumber("04/15/92"), dayNumber("12/31/92"), dayNumber("04/15/93")};
 static_assert(kBoundaryDays[0] == 4489 && kBoundaryDays[1] == 4749 && kBoundaryDays[2] == 4854);
 
-// The yearly rate of each period in thousandths, and its divisor: the days of the year
-// times 1000.
-// Preliminary: last year's form, whose first period lay in 1991 (365 days) and whose
-// second in the leap year 1992 (366). Final: the 1992 form's first period lies in the leap
-// year 1992 and its second in 1993, so the day counts swap (1992 Form 2210, Section B,
-// lines 31 and 33: "days ... / 366" in rate period 1 and "/ 365" in rate period 2).
-struct RatePeriods {
-  std::array<Amount, kPeriods> rates;
-  std::array<Amount, kPeriods> divisors;
-};
-constexpr std::array<RatePeriods, kEditionCount> kRatePeriods = {{
-    {{100, 90}, {365000, 366000}},
-    {{100, 90}, {366000, 365000}},
-}};
 // The installments of the first rate period: the fourth falls due after it.
 constexpr int kFirstPeriodInstallments = 3;
 

@@ -11,6 +11,7 @@
 // lists none. The amount waived is kept negative whatever sign it was typed with.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "forms/form_env.h"
@@ -117,6 +118,23 @@ constexpr int paymentDate(int k) {
 
 // A line 11 below this stops the form: no penalty is owed.
 inline constexpr Amount kMinimumUnderpayment = 500;
+
+// The yearly rate of each period in thousandths, and its divisor: the days of the year
+// times 1000.
+// Preliminary: last year's form, whose first period lay in 1991 (365 days) and whose
+// second in the leap year 1992 (366). Final: the 1992 form's first period lies in the leap
+// year 1992 and its second in 1993, so the day counts swap (1992 Form 2210, Section B,
+// lines 31 and 33: "days ... / 366" in rate period 1 and "/ 365" in rate period 2).
+struct RatePeriods {
+  std::array<Amount, kPeriods> rates;
+  std::array<Amount, kPeriods> divisors;
+};
+// A divisor is the days of the year times this.
+inline constexpr Amount kDivisorScale = 1000;
+inline constexpr std::array<RatePeriods, kEditionCount> kRatePeriods = {{
+    {{100, 90}, {365000, 366000}},
+    {{100, 90}, {366000, 365000}},
+}};
 }  // namespace f2210
 
 // The day number of a date "MM/DD/YY", 1 for 01/01/80. Eight blanks, and anything that is

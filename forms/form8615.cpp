@@ -17,20 +17,6 @@ namespace {
 
 using namespace f8615;
 
-// Investment income up to this amount is taxed at the child's own rate (line 2), and a
-// child who itemizes subtracts half of it plus the directly connected deductions instead
-// when that is more.
-struct Subtractions {
-  Amount standard;
-  Amount half;
-};
-// Preliminary: last year's $1,100 and $550. Final: 1992 Form 8615 line 1 ("If this amount
-// is $1,200 or less, stop here") and line 2 ("If the child did not itemize deductions on
-// Schedule A (Form 1040), enter $1,200. If the child ITEMIZED deductions, enter the larger
-// of $1,200 or $600 plus the portion of the amount on Schedule A (Form 1040), line 26,
-// that is directly connected with the production of the investment income on line 1").
-constexpr std::array<Subtractions, kEditionCount> kSubtractions = {{{1100, 550}, {1200, 600}}};
-
 constexpr Amount kWhole = 100;  // line 12b in hundredths: 100 is 1.00
 
 // A sum of typed amounts held at the ends of what a slot can keep rather than wrapped

@@ -10,6 +10,8 @@
 // stored or being entered; a return without it carries 0.
 #pragma once
 
+#include <array>
+
 #include "forms/form_env.h"
 #include "forms/form_module.h"
 #include "model/record_codes.h"
@@ -69,6 +71,21 @@ inline constexpr int kParentSsn = 81, kParentSsnWidth = 11;    // B
 
 // Notify code of the parent's filing status field.
 inline constexpr int kNotifyParentStatus = 1;
+
+// Investment income up to this amount is taxed at the child's own rate (line 2), and a
+// child who itemizes subtracts half of it plus the directly connected deductions instead
+// when that is more.
+struct Subtractions {
+  Amount standard;
+  Amount half;
+};
+// Preliminary: last year's $1,100 and $550. Final: 1992 Form 8615 line 1 ("If this amount
+// is $1,200 or less, stop here") and line 2 ("If the child did not itemize deductions on
+// Schedule A (Form 1040), enter $1,200. If the child ITEMIZED deductions, enter the larger
+// of $1,200 or $600 plus the portion of the amount on Schedule A (Form 1040), line 26,
+// that is directly connected with the production of the investment income on line 1").
+inline constexpr std::array<Subtractions, kEditionCount> kSubtractions = {
+    {{1100, 550}, {1200, 600}}};
 }  // namespace f8615
 
 // The screens' handler (pages 8615, 8615B and 8615C). Warnings 10 and 22 are raised

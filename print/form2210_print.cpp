@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "forms/arithmetic.h"
 #include "forms/form2210.h"
@@ -29,6 +30,8 @@ constexpr int kReasons = 4;
 constexpr int kAnnualizedMark = 0;
 constexpr int kDaysText = 30, kDaysStep = 10;
 constexpr int kWaivedText = 100, kWaivedWidth = 26;
+// The days of the year each rate period divides by (lines 31 and 33), the edition's.
+constexpr int kDivisorText = 130, kDivisorWidth = 3;
 // PrintAmounts of the penalty of installment i: kPieceAmounts + i.
 constexpr int kPieceAmounts = 10;
 
@@ -82,6 +85,11 @@ void prepareForm2210Page2(PrintJob& job) {
   ComputeForm2210(job.env, job.screen());
   const PenaltyDetails details = job.env.state.penaltyDetails;
   checkMark(job, kAnnualizedMark, kAnnualizedUsed);
+  const RatePeriods& periods = kRatePeriods[EditionIndex(job.env.edition)];
+  for (int p = 0; p < kPeriods; ++p) {
+    putCaption(job, kDivisorText + kDivisorWidth * p,
+               std::to_string(periods.divisors[p] / kDivisorScale));
+  }
   // Line 22 is the estimated tax paid and the tax withheld together.
   for (int i = 0; i < kColumns; ++i) {
     job.F(kWithholdingShare + i) = Sum(job.F(kWithholdingShare + i), job.F(kEstimatedPaid + i));

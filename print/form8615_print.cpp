@@ -3,6 +3,7 @@
 #include "forms/form8615.h"
 #include "forms/schedule_d.h"
 #include "forms/taxpayer_record.h"
+#include "print/print_support.h"
 
 namespace corv {
 
@@ -15,6 +16,7 @@ constexpr int kMainSection = 0;
 // PrintText offsets (from 0) of the layout "form8615".
 constexpr int kFirstStatusBox = 0;  // C: single ... qualifying widow(er) at 0-4
 constexpr int kLine17Box = 5;       // 17: the tax is from Schedule D
+constexpr int kThreshold = 10;      // the heading and lines 1-2: $1,100 (the edition's)
 
 constexpr char kMark = 'X';
 
@@ -22,6 +24,7 @@ constexpr char kMark = 'X';
 
 void prepareForm8615(PrintJob& job) {
   if (!job.load(kForm8615Code)) return;
+  putCaption(job, kThreshold, dollarCaption(kSubtractions[EditionIndex(job.env.edition)].standard));
   const Amount parent = job.F(kParentStatus);
   if (parent >= status::kSingle && parent <= status::kCount) {
     job.text(kFirstStatusBox + parent - 1) = kMark;

@@ -88,6 +88,20 @@ void fillText(PrintJob& job, int k, int n, char ch) {
   }
 }
 
+void putCaption(PrintJob& job, int k, std::string_view text) {
+  if (!job.instanceDataOnly()) putText(job, k, text);
+}
+
+std::string dollarCaption(Amount amount) {
+  const std::string digits = std::to_string(amount);
+  std::string text = "$";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back(',');
+    text.push_back(digits[i]);
+  }
+  return text;
+}
+
 bool allBlank(const FormRecord& record, int p, int n) {
   for (int i = 0; i < n; ++i) {
     if (record.at(p + i) != ' ') return false;

@@ -47,6 +47,13 @@ std::string compactText(std::string_view prefix, std::string_view picture, Amoun
 // PrintText from k: the text; n copies of ch.
 void putText(PrintJob& job, int k, std::string_view text);
 void fillText(PrintJob& job, int k, int n, char ch);
+// A figure of the form's own caption that differs between the editions, printed from
+// PrintText k (its layout field copies it unmarked, like the caption around it). Left
+// blank on a preprinted form, which has the figure of its own.
+void putCaption(PrintJob& job, int k, std::string_view text);
+// A whole-dollar caption figure as the forms print it: "$1,100", "$11,850".
+std::string dollarCaption(Amount amount);
+
 // Positions p..p+n-1 of the record are all blanks.
 bool allBlank(const FormRecord& record, int p, int n);
 

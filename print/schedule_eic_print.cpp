@@ -22,6 +22,8 @@ constexpr int kClaimedOn2441 = 8;
 // subtracted from Form 1040, line 7.
 namespace page2_text {
 constexpr int kLine4Note = 20, kLine4NoteWidth = 13;
+// Lines 10, 13 and 18: the edition's phase-out start, "$11,850".
+constexpr int kPhaseOutStart = 40;
 constexpr char kScholarshipPicture[] = "SCH ###,###.-";
 }  // namespace page2_text
 
@@ -42,6 +44,7 @@ void prepareScheduleEicPage1(PrintJob& job) {
 void prepareScheduleEicPage2(PrintJob& job) {
   using namespace page2_text;
   if (!job.load(kEicCode)) return;
+  putCaption(job, kPhaseOutStart, dollarCaption(EicFiguresOf(job.env.edition).phaseOutStart));
   fillText(job, kLine4Note, kLine4NoteWidth, job.fill());
   if (job.F(eic::kSubtracted) != 0) {
     compactRight(job, kLine4Note + kLine4NoteWidth, "", kScholarshipPicture,

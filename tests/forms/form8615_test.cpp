@@ -138,6 +138,41 @@ TEST_F(Form8615Test, TheAmountTaxedAtTheChildsRate) {
   }
 }
 
+// The final edition's line 2 (1992 Form 8615: $1,200, or $600 plus the directly connected
+// deductions for a child who itemizes): the child who itemizes 1,000 of connected
+// deductions subtracts 1,600 where the preliminary edition subtracts 1,550.
+TEST_F(Form8615Test, TheFinalEditionSubtracts1200Or600PlusTheConnectedDeductions) {
+  struct Case {
+    const char* what;
+    Edition edition;
+    Amount income;
+    bool itemizes;
+    Amount connected;
+    Amount standard, half, subtracted, net;
+  };
+  const Case cases[] = {
+      {"final: 1,200 stops at line 1", Edition::kFinal, 1200, false, 0, 0, 0, 0, 0},
+      {"final: 1,201 leaves 1", Edition::kFinal, 1201, false, 0, 1200, 0, 1200, 1},
+      {"final: itemizing with 1,000", Edition::kFinal, 5000, true, 1000, 0, 600, 1600, 3400},
+      {"final: itemizing with 500", Edition::kFinal, 5000, true, 500, 0, 600, 1200, 3800},
+      {"preliminary: itemizing with 1,000", Edition::kPreliminary, 5000, true, 1000, 0, 550, 1550,
+       3450},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.edition = c.edition;
+    interestChild();
+    env.T(tslot::kTotalIncome) = c.income;
+    records.taxpayer.at(tpos::kItemizes) = c.itemizes ? kYes : kNo;
+    F(kConnectedDeductions) = c.connected;
+    compute();
+    EXPECT_EQ(F(kStandardAmount), c.standard);
+    EXPECT_EQ(F(kHalfAmount), c.half);
+    EXPECT_EQ(F(kSubtracted), c.subtracted);
+    EXPECT_EQ(F(kNetInvestment), c.net);
+  }
+}
+
 // Line 13 is the child's share of line 11 when the parent has other children under 14:
 // with line 5 = 1,000 and line 7 = 3,000, line 12b is 0.25. The parents, single, have
 // 40,000 of taxable income and 8,419 of tax; on 44,000 it is 9,539 (midpoint 44,025:

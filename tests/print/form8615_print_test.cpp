@@ -106,6 +106,37 @@ TEST_F(Form8615PrintTest, LineSeventeensBoxFollowsTheChildsGains) {
   EXPECT_EQ(box17(), ' ');
 }
 
+// The heading and lines 1-2 print the edition's amount; a preprinted form has its own.
+TEST_F(Form8615PrintTest, TheAmountTaxedAtTheChildsRateIsTheEditions) {
+  struct Case {
+    Edition edition;
+    bool dataOnly;
+    const char* heading;
+    const char* line1;
+    const char* line2;
+  };
+  const Case cases[] = {
+      {Edition::kPreliminary, false, "Income of More Than $1,100", "is $1,100 or less",
+       "enter $1,100."},
+      {Edition::kFinal, false, "Income of More Than $1,200", "is $1,200 or less", "enter $1,200."},
+      {Edition::kFinal, true, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    env.edition = c.edition;
+    storeForm8615({{kParentStatus, 1}}, {});
+    print(print_row::kForm8615, ' ', c.dataOnly);
+    for (const char* text : {c.heading, c.line1, c.line2}) {
+      if (*text != 0) {
+        EXPECT_NE(lineWith(text), "") << text;
+      }
+    }
+    if (c.dataOnly) {
+      for (const std::string& l : lines) EXPECT_EQ(l.find("$1,"), std::string::npos) << l;
+    }
+  }
+}
+
 // A filled form: a child with 90,000 of investment income, 20,000 of it a long-term gain,
 // whose single parent has 50,000 of taxable income with a 5,000 gain of its own and
 // another child under 14 with 3,000 of net investment income.

@@ -38,15 +38,16 @@ class FormPrintTest : public ::testing::Test,
     records.taxpayer.setText(tpos::kSsn, "111-22-3333", tpos::kSsnWidth);
   }
 
-  // One queue entry of print-form row `row` (instance `selector`), as the run prints it.
-  void print(int row, char selector = ' ') {
+  // One queue entry of print-form row `row` (instance `selector`), as the run prints it,
+  // on plain paper or with `dataOnly` on the preprinted form.
+  void print(int row, char selector = ' ', bool dataOnly = false) {
     const PrintForm& form = printForms()[row];
     ASSERT_NE(form.preparation, nullptr);
     lines.clear();
-    scratch.startInstance(false);
+    scratch.startInstance(dataOnly);
     const FormRecord& t = records.taxpayer;
     scratch.setHeading(t.text(tpos::kSsn, tpos::kSsnWidth), t.text(tpos::kName, tpos::kNameWidth));
-    interpreter.startInstance(storedLayout(form.layout), false, false);
+    interpreter.startInstance(storedLayout(form.layout), dataOnly, false);
     job.row = row;
     job.selector = selector;
     form.preparation(job);

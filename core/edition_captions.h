@@ -1,0 +1,26 @@
+// The figures of screen captions that differ between the editions: the stored screens carry
+// the preliminary edition's ("$1,100" on Form 8615, "11,850" on the earned income credit's
+// Table A line, the days of the year on Form 2210's penalty lines); a screen drawn in the
+// final edition gets the final figures written over them, in the same columns.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/edition.h"
+
+namespace corv {
+
+// One figure of a screen's text: where it stands and what it reads in the edition.
+struct ScreenCaption {
+  int column;
+  int row;
+  std::string text;
+};
+
+// The edition's figures on the screen named `screen` (a catalogue name: "8615", "EIC3",
+// "2210E"); none on every other screen. Each text is as wide as the preliminary one.
+std::vector<ScreenCaption> EditionCaptions(std::string_view screen, Edition e);
+
+}  // namespace corv
