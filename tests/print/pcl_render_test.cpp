@@ -159,7 +159,9 @@ TEST(PclRender, AFigureLandsInItsPlaceOnTheEpsonPrinters) {
     EXPECT_EQ(p.blackIn(1500, 244 - 32, 1790, 244), 0);
     EXPECT_LT(p.blackIn(1948, 247, 1952 + 6 * 28, 250), 40);
     // The rule under line 0 (at 1728 + 120 units) is where the DeskJet has it.
-    const PageImage& d = printed(1, lines)[0];
+    const std::vector<PageImage> deskJet = printed(1, lines);
+    ASSERT_EQ(deskJet.size(), 1u);
+    const PageImage& d = deskJet[0];
     for (int row = 150; row < 160; ++row) {
       if (!d.black(1000, row)) continue;
       EXPECT_GT(p.blackIn(1000, row - 2, 1000, row + 2), 0) << row;
