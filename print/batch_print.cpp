@@ -191,11 +191,15 @@ std::string outcomeError(PrintOutcome outcome, std::string_view message,
 }
 
 // PREFIX-1.png, PREFIX-2.png, ...: a picture of each page of the printout that the printer
-// draws (the graphic pages; text pages in the printer's own font are left out).
-void writePictures(const BatchRequest& request, const BatchPrintSetup& setup, std::string& error) {
+// draws (the graphic pages; text pages in the printer's own font are left out), read as
+// the printer of the graphic mode reads it.
+void writePictures(const BatchRequest& request, const BatchPrintSetup& setup, GraphicMode mode,
+                   std::string& error) {
   std::ifstream in(request.output, std::ios::binary);
   const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::vector<PageImage> pages = renderPcl(stream);
+  const bool epson = mode == GraphicMode::kEpsonFx || mode == GraphicMode::kEpsonLq;
+  const std::vector<PageImage> pages =
+      epson ? renderEscP(stream, rowsPerInch(static_cast<int>(mode))) : renderPcl(stream);
   for (size_t k = 0; k < pages.size(); ++k) {
     const std::string path = request.png + "-" + std::to_string(k + 1) + ".png";
     if (!writePng(pages[k], path, error)) return;
@@ -308,7 +312,8 @@ int runBatch(const BatchRequest& request, const Target& target, const BatchPrint
     }
     fs::remove(textOutput, ec);
   }
-  if (error.empty() && !request.png.empty()) writePictures(request, setup, error);
+  if (error.empty() && !request.png.empty())
+    writePictures(request, setup, PrinterSettings::fromOptions(options).graphicMode, error);
   return error.empty() ? 0 : 1;
 }
 

@@ -6,7 +6,7 @@
 // TYPE picks a printer type of the printer setup, by its number in the list (1-14) or by
 // a part of its name ("LaserJet"); without it the options file's printer is used. PREFIX
 // asks for a picture of each graphic page, PREFIX-1.png and on (the printer stream as a
-// LaserJet or DeskJet would print it).
+// LaserJet, DeskJet or Epson-class printer would print it).
 //
 // The caution question is written to standard error and taken as answered yes. Anything
 // that stops the run (no such return, a pending calculation, nothing to print, a file

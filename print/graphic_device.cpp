@@ -20,9 +20,8 @@ constexpr std::array<std::string_view, 4> kSetUp{{
     std::string_view("\r\0333\x01", 4),
     std::string_view("\r\0333\x01", 4),
 }};
-// The modes whose output is built: the Epson modes' stripes of column graphics are not.
 constexpr bool modeBuilt(int mode) {
-  return mode == 0 || mode == 1;
+  return mode >= 0 && mode < static_cast<int>(kGraphicModes.size());
 }
 constexpr std::string_view kPclPageStart = "\033*p1x1Y\033*r1A";
 constexpr std::string_view kPclReset = "\033E";
@@ -83,6 +82,7 @@ void GraphicDevice::startPage(std::span<const uint8_t> drawing) {
     std::fill(band_.begin(), band_.end(), 0);
     bandTop_ = kFirstOutputRow;
     lowestRow_ = -1;
+    pendingFeed_ = 0;
   }
   x_ = y_ = 0;
   devKnown_ = false;
@@ -293,8 +293,12 @@ bool GraphicDevice::bandRow(long row) {
   return true;
 }
 
-// Mode 1 sends the band-top row; modes 2 and 3 will send a stripe of 24 rows here.
+// Mode 1 sends the band-top row; modes 2 and 3 a stripe of 24 rows.
 void GraphicDevice::outputBandTop() {
+  if (mode_ >= 2) {
+    outputStripe();
+    return;
+  }
   uint8_t* bytes = bandRowBytes(bandTop_);
   int length = kBandRowBytes;
   while (length > 1 && bytes[length - 1] == 0) --length;
@@ -302,6 +306,58 @@ void GraphicDevice::outputBandTop() {
   send(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)));
   std::fill(bytes, bytes + kBandRowBytes, 0);
   ++bandTop_;
+}
+
+// The stripe of the 24 rows from the band top, in three passes of the 8 pins, which lie
+// three rows apart: pass p prints rows top + p, top + p + 3, ..., top + p + 21, so that
+// the passes together print every row once. Between passes the paper moves one row, and
+// after the last one 22 rows, to the next stripe's top; a pass without a dot sends
+// nothing and its feed waits for the next pass that prints.
+void GraphicDevice::outputStripe() {
+  std::array<uint8_t, kBandDots> columns;
+  for (int pass = 0; pass < kPinPasses; ++pass) {
+    columns.fill(0);
+    int last = -1;
+    for (int pin = 0; pin < kPins; ++pin) {
+      const uint8_t* bytes = bandRowBytes(bandTop_ + pass + kPinPasses * pin);
+      const auto bit = static_cast<uint8_t>(0x80 >> pin);
+      for (int b = 0; b < kBandRowBytes; ++b) {
+        if (bytes[b] == 0) continue;
+        for (int k = 0; k < 8; ++k)
+          if ((bytes[b] >> (7 - k)) & 1) {
+            columns[static_cast<size_t>(8 * b + k)] |= bit;
+            last = std::max(last, 8 * b + k);
+          }
+      }
+    }
+    if (last >= 0) sendPass(columns.data(), last + 1);
+    pendingFeed_ += pass + 1 < kPinPasses ? 1 : kStripeRows - (kPinPasses - 1);
+  }
+  for (int r = 0; r < kStripeRows; ++r) {
+    uint8_t* bytes = bandRowBytes(bandTop_ + r);
+    std::fill(bytes, bytes + kBandRowBytes, 0);
+  }
+  bandTop_ += kStripeRows;
+}
+
+// One pass of column graphics: the paper feed that has waited, then the even columns at
+// 120 dots per inch, the head one 1/240 inch on, and the odd columns.
+void GraphicDevice::sendPass(const uint8_t* columns, int count) {
+  for (; pendingFeed_ > 0; pendingFeed_ -= std::min(pendingFeed_, kMaxFeed)) {
+    const char feed[] = {'\033', 'J', static_cast<char>(std::min(pendingFeed_, kMaxFeed))};
+    send(std::string_view(feed, sizeof feed));
+  }
+  std::string half;
+  for (int parity = 0; parity < 2; ++parity) {
+    const int n = (count - parity + 1) / 2;
+    half.assign("\033L");
+    half += static_cast<char>(n & 0xFF);
+    half += static_cast<char>(n >> 8);
+    for (int c = parity; c < count; c += 2) half += static_cast<char>(columns[c]);
+    half += '\r';
+    if (parity == 0) half.append("\033Z\x01\0\0", 5);
+    send(half);
+  }
 }
 
 void GraphicDevice::orDots(long row, long column, const uint8_t* bits, int width) {

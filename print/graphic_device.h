@@ -23,9 +23,17 @@
 //
 // Modes: 0 LaserJet (the pen as PCL cursor moves, glyphs downloaded once per run as soft
 // font characters, rules as PCL rectangles); 1 DeskJet (the page drawn into a band of 100
-// raster rows of 2,400 dots, sent as PCL raster rows). Modes 2 and 3 (Epson column
-// graphics) share the band and everything but its output, which is not built yet: until
-// it is, startGraphic refuses them.
+// raster rows of 2,400 dots, sent as PCL raster rows); 2 Epson FX and IBM ProPrinter and
+// 3 Epson LQ (the same band, sent in stripes of 24 rows as 8-pin column graphics in three
+// interleaved passes; one paper feed unit is one band row, 1/216 inch on the FX and
+// 1/180 inch on the LQ).
+//
+// What the band holds: row r of the page in band row r mod 100, for the 100 page rows
+// from the band top on. Before a row at or below band top + 100 is written the top rows
+// go out: one at a time in mode 1, so that the band ends with the lowest row drawn; in
+// stripes of 24 in modes 2 and 3, so that after a stripe the band top lies 77 to 100 rows
+// above the lowest row drawn (that row included) and the rows below it are clear. Rows
+// above the band top have gone out (or are never sent, rows 0-60): dots there are dropped.
 #pragma once
 
 #include <array>
@@ -54,16 +62,26 @@ inline constexpr std::array<GraphicModeRow, 4> kGraphicModes{{
     {"elq", 2, 15, 20, 7, 10, -46, -40},
 }};
 
+inline constexpr int kUnitsPerInch = 3600;  // the drawing's unit
+// Band rows (and Epson paper feed units) per inch of a mode.
+constexpr int rowsPerInch(int mode) {
+  return kUnitsPerInch / kGraphicModes[static_cast<size_t>(mode)].yDivisor;
+}
+
 inline constexpr int kBandRows = 100;
-inline constexpr int kBandDots = 2400;               // dots across a band row
-inline constexpr int kBandRowBytes = kBandDots / 8;  // 300
-inline constexpr int kFirstOutputRow = 61;           // rows 0-60 are never sent
-inline constexpr int kBandLeft = 61;                 // device x of band column 0
-inline constexpr int kFirstTextLine = 1728;          // y of data line 0
-inline constexpr int kTextLineStep = 600;            // 6 lines per inch
-inline constexpr int kTextLeft = 1800;               // x of data column 0
-inline constexpr int kTextColumnStep = 360;          // 10 characters per inch
-inline constexpr int kDeviceFonts = 10;              // fonts 0-9 of the font tables
+inline constexpr int kBandDots = 2400;                  // dots across a band row
+inline constexpr int kBandRowBytes = kBandDots / 8;     // 300
+inline constexpr int kFirstOutputRow = 61;              // rows 0-60 are never sent
+inline constexpr int kBandLeft = 61;                    // device x of band column 0
+inline constexpr int kFirstTextLine = 1728;             // y of data line 0
+inline constexpr int kTextLineStep = 600;               // 6 lines per inch
+inline constexpr int kTextLeft = 1800;                  // x of data column 0
+inline constexpr int kTextColumnStep = 360;             // 10 characters per inch
+inline constexpr int kDeviceFonts = 10;                 // fonts 0-9 of the font tables
+inline constexpr int kPins = 8;                         // the pins of an Epson pass
+inline constexpr int kPinPasses = 3;                    // passes a stripe: pins 3 rows apart
+inline constexpr int kStripeRows = kPins * kPinPasses;  // 24
+inline constexpr int kMaxFeed = 255;                    // the most an ESC J feeds
 
 class GraphicDevice {
  public:
@@ -110,6 +128,8 @@ class GraphicDevice {
     return &band_[static_cast<size_t>(row % kBandRows) * kBandRowBytes];
   }
   void outputBandTop();
+  void outputStripe();
+  void sendPass(const uint8_t* columns, int count);
   void orDots(long row, long column, const uint8_t* bits, int width);
   void fillDots(long row, long column, int width);
 
@@ -136,6 +156,7 @@ class GraphicDevice {
   bool pageDone_ = false;
   long bandTop_ = 0;
   long lowestRow_ = -1;
+  int pendingFeed_ = 0;  // band rows the Epson paper has yet to move
 };
 
 }  // namespace corv

@@ -29,7 +29,7 @@ std::span<const uint8_t> standInPageDrawing(int page) {
 }
 
 bool graphicModeBuilt(GraphicMode mode) {
-  return mode == GraphicMode::kLaserJet || mode == GraphicMode::kDeskJet;
+  return mode != GraphicMode::kNone;
 }
 
 bool GraphicForm1040::start(GraphicMode mode, PrintOutput& output) {

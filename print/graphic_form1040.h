@@ -1,4 +1,4 @@
-// The print run's graphic Form 1040 on a LaserJet or DeskJet printer: a GraphicDevice
+// The print run's graphic Form 1040 on a LaserJet, DeskJet or Epson-class printer: a GraphicDevice
 // whose bytes go to the run's output, fed with the page drawings and the lines of the
 // Form 1040 page layouts.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -195,6 +196,115 @@ void PclInterpreter::printChar(int code) {
 
 std::vector<PageImage> renderPcl(std::string_view stream) {
   return PclInterpreter(stream).run();
+}
+
+namespace {
+
+constexpr int kEpsonColumnsPerInch = 240;
+constexpr int kImageDotsPerInch = 300;
+constexpr int kPinRows = 3;  // feed units between two pins
+
+class EscPInterpreter {
+ public:
+  EscPInterpreter(std::string_view s, int feedsPerInch) : s_(s), feedsPerInch_(feedsPerInch) {}
+  std::vector<PageImage> run();
+
+ private:
+  int byte() { return pos_ < s_.size() ? static_cast<uint8_t>(s_[pos_++]) : -1; }
+  int count() {
+    const int low = byte(), high = byte();
+    return low < 0 || high < 0 ? 0 : low | high << 8;
+  }
+  void escape();
+  void columns(int width);  // width in 1/240 inch of a column
+  void dot(long column, long row);
+  void eject();
+
+  std::string_view s_;
+  int feedsPerInch_;
+  size_t pos_ = 0;
+  std::vector<PageImage> pages_;
+  PageImage page_;
+  long x_ = 0, y_ = 0;  // 1/240 inch from the head's left end; feed units from the top
+  int lineSpacing_ = 36;
+};
+
+std::vector<PageImage> EscPInterpreter::run() {
+  for (int b; (b = byte()) >= 0;) {
+    if (b == 0x1B) {
+      escape();
+    } else if (b == '\r') {
+      x_ = 0;
+    } else if (b == '\n') {
+      y_ += lineSpacing_;
+    } else if (b == '\f') {
+      eject();
+    }
+    // Characters in the printer's own font are not drawn.
+  }
+  eject();
+  return std::move(pages_);
+}
+
+void EscPInterpreter::eject() {
+  if (page_.marked) pages_.push_back(std::move(page_));
+  page_ = PageImage{};
+  x_ = y_ = 0;
+}
+
+void EscPInterpreter::escape() {
+  switch (byte()) {
+    case 'J':
+      y_ += std::max(byte(), 0);
+      break;
+    case '3':
+      lineSpacing_ = std::max(byte(), 0);
+      break;
+    case 'L':
+      columns(2);
+      break;
+    case 'Z':
+      columns(1);
+      break;
+    case '-':  // underline on or off: one operand
+      byte();
+      break;
+    case '@':
+      lineSpacing_ = 36;
+      break;
+    default:  // bold on and off (E, F) and anything else without operands
+      break;
+  }
+}
+
+void EscPInterpreter::columns(int width) {
+  const int n = count();
+  for (int k = 0; k < n; ++k) {
+    const int bits = byte();
+    if (bits < 0) return;
+    for (int pin = 0; pin < 8; ++pin)
+      if ((bits >> (7 - pin)) & 1)
+        for (int w = 0; w < width; ++w) dot(x_ + w, y_ + kPinRows * pin);
+    x_ += width;
+  }
+}
+
+// The 300-dpi dots an Epson dot covers: those whose top left corner falls inside it.
+void EscPInterpreter::dot(long column, long row) {
+  const long c = column + kEpsonLeftColumns, r = row + kEpsonTopRows;
+  const long left = (c * kImageDotsPerInch + kEpsonColumnsPerInch - 1) / kEpsonColumnsPerInch;
+  const long right =
+      ((c + 1) * kImageDotsPerInch + kEpsonColumnsPerInch - 1) / kEpsonColumnsPerInch;
+  const long top = (r * kImageDotsPerInch + feedsPerInch_ - 1) / feedsPerInch_;
+  const long bottom = ((r + 1) * kImageDotsPerInch + feedsPerInch_ - 1) / feedsPerInch_;
+  for (long y = top; y < bottom; ++y)
+    for (long x = left; x < right; ++x) page_.set(static_cast<int>(x), static_cast<int>(y));
+}
+
+}  // namespace
+
+std::vector<PageImage> renderEscP(std::string_view stream, int feedsPerInch) {
+  return EscPInterpreter(stream, feedsPerInch).run();
 }
 
 namespace {

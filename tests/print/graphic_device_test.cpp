@@ -18,7 +18,7 @@
 namespace corv {
 namespace {
 
-constexpr int kLaserJet = 0, kDeskJet = 1;
+constexpr int kLaserJet = 0, kDeskJet = 1, kEpsonFx = 2, kEpsonLq = 3;
 
 struct Device {
   GraphicDevice device;
@@ -244,7 +244,7 @@ TEST(GraphicDevice, GoldenStreamsOfASmallDrawing) {
   w.down(600).font(5).text("7").x(1300).font(1).text("Wages, salaries, tips, etc.", 80);
   w.x(24000).rule(500, 12);
   w.down(600).rule(12, 3600).end();
-  for (int mode : {kLaserJet, kDeskJet}) {
+  for (int mode : {kLaserJet, kDeskJet, kEpsonFx, kEpsonLq}) {
     SCOPED_TRACE(mode);
     GraphicDevice device;
     std::string out;
@@ -269,10 +269,81 @@ TEST(GraphicDevice, GoldenStreamsOfASmallDrawing) {
 TEST(GraphicDevice, StartRefusesWithoutTheBandAndForModesNotBuilt) {
   GraphicDevice device;
   device.failBandAllocation = true;
-  EXPECT_FALSE(device.startGraphic(kDeskJet, [](std::string_view) {}));
+  for (int mode : {kDeskJet, kEpsonFx, kEpsonLq})
+    EXPECT_FALSE(device.startGraphic(mode, [](std::string_view) {}));
   EXPECT_TRUE(device.startGraphic(kLaserJet, [](std::string_view) {}));  // needs no band
   device.endGraphic();
-  EXPECT_FALSE(device.startGraphic(2, [](std::string_view) {}));
+  EXPECT_FALSE(device.startGraphic(4, [](std::string_view) {}));  // no graphic mode
+}
+
+// A dot (a rule of no size) at a band column and page row of an Epson mode, the pen
+// coming down from y.
+void epsonDot(DrawingWriter& w, int& y, int mode, int column, int row) {
+  const GraphicModeRow& m = kGraphicModes[static_cast<size_t>(mode)];
+  const int target = row * m.yDivisor - m.yRounding;
+  w.x((column + kBandLeft) * m.xDivisor - m.xRounding).down(target - y).rule(0, 0);
+  y = target;
+}
+
+std::string pass(std::string_view even, std::string_view odd) {
+  std::string s = "\033L";
+  s += static_cast<char>(even.size());
+  s += '\0';
+  s += even;
+  s += "\r\033Z";
+  s += std::string("\x01\0\0", 3);
+  s += "\033L";
+  s += static_cast<char>(odd.size());
+  s += '\0';
+  s += odd;
+  return s + "\r";
+}
+
+// The stripe from row 61: pass 0 prints rows 61, 64, ..., 82, pass 1 rows 62 to 83, pass
+// 2 rows 63 to 84, every row once. The passes between are empty and send nothing; their
+// feed (one row after each of the first two passes, 22 after the third) waits for the
+// next pass that prints. The stripe's rows are cleared: 12 stripes on, past the band's
+// 100 rows, the first dots do not come back. The page's last row (372) is the last row
+// of a stripe that starts at 349, and is sent.
+TEST(GraphicDevice, EpsonStripesPrintEachRowOnceInThreePasses) {
+  for (int mode : {kEpsonFx, kEpsonLq}) {
+    SCOPED_TRACE(mode);
+    Device d(mode);
+    DrawingWriter w;
+    int y = 0;
+    epsonDot(w, y, mode, 0, 61);   // pass 0, pin 0, column 0
+    epsonDot(w, y, mode, 1, 62);   // pass 1, pin 0, column 1
+    epsonDot(w, y, mode, 2, 84);   // pass 2, pin 7, column 2
+    epsonDot(w, y, mode, 0, 372);  // stripe 349, pass 2, pin 7
+    d.device.startPage(w.end().bytes());
+    d.device.finishPage();
+    std::string expected;
+    expected += pass(std::string(1, '\x80'), std::string(""));
+    expected += "\033J\x01" + pass(std::string(1, '\0'), std::string(1, '\x80'));
+    expected += "\033J\x01" + pass(std::string("\0\x01", 2), std::string(1, '\0'));
+    // 22 after the first stripe, 11 stripes of 24, 2 more: 288 rows in two feeds.
+    expected += "\033J\xFF\033J\x21" + pass(std::string(1, '\x01'), std::string(""));
+    expected += "\r\f";
+    EXPECT_EQ(visible(d.out), visible(expected));
+  }
+}
+
+// A rule taller than the band, and each row of it goes out in exactly one pass: the dots
+// of all passes add up to the rule's rows, whichever stripe they fall in.
+TEST(GraphicDevice, EpsonRulesTallerThanTheBandPrintEachRowOnce) {
+  Device d(kEpsonFx);
+  DrawingWriter w;
+  w.x(kBandLeft * 15 - 7).down(8000).rule(299 * 17 - 8, 0);  // 300 rows, one column
+  d.device.startPage(w.end().bytes());
+  d.device.finishPage();
+  int dots = 0;
+  for (size_t at = d.out.find("\033L"); at != std::string::npos; at = d.out.find("\033L", at + 1)) {
+    const size_t n = static_cast<uint8_t>(d.out[at + 2]) | static_cast<uint8_t>(d.out[at + 3]) << 8;
+    for (size_t k = 0; k < n; ++k) {
+      for (auto c = static_cast<uint8_t>(d.out[at + 4 + k]); c != 0; c &= c - 1) ++dots;
+    }
+  }
+  EXPECT_EQ(dots, 300);
 }
 
 // The stop message prints in the printer's own font on an active LaserJet page only.

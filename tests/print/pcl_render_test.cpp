@@ -71,7 +71,7 @@ std::vector<uint8_t> testDrawing() {
   return w.end().bytes();
 }
 
-std::vector<PageImage> printed(int mode, const std::vector<std::string>& lines) {
+std::string printedStream(int mode, const std::vector<std::string>& lines) {
   GraphicDevice device;
   std::string out;
   EXPECT_TRUE(device.startGraphic(mode, [&out](std::string_view b) { out.append(b); }));
@@ -80,7 +80,12 @@ std::vector<PageImage> printed(int mode, const std::vector<std::string>& lines) 
   for (const std::string& line : lines) device.renderLine(line);
   device.finishPage();
   device.endGraphic();
-  return renderPcl(out);
+  return out;
+}
+
+std::vector<PageImage> printed(int mode, const std::vector<std::string>& lines) {
+  return mode >= 2 ? renderEscP(printedStream(mode, lines), rowsPerInch(mode))
+                   : renderPcl(printedStream(mode, lines));
 }
 
 // A figure of a data line lands at its text line position: line 2, columns 60-65, is
@@ -117,6 +122,51 @@ TEST(PclRender, AFigureLandsInItsPlaceInBothModes) {
     }
   EXPECT_GT(both, 5000);
   EXPECT_LT(deskOnly * 100, both);  // more than 99% of the dots in common
+}
+
+// ESC/P column graphics: ESC L columns are 1/120 inch wide, ESC Z columns 1/240, the
+// pins 3 feed units apart from the top; ESC J feeds, carriage return goes back to the
+// left end. On an FX, 1/240 inch across and 1/216 down; each becomes the 300-dpi dots it
+// covers.
+TEST(PclRender, EpsonColumnGraphics) {
+  std::string s = "\r\0333\x01";
+  s += "\033J\x0A";                              // row 10
+  s += std::string("\033L\x02\0\x80\x01", 6);    // columns 0-1 pin 0, 2-3 pin 7
+  s += std::string("\r\033Z\x01\0\x80\r\f", 9);  // column 0 of 1/240, pin 0
+  const std::vector<PageImage> pages = renderEscP(s, 216);
+  ASSERT_EQ(pages.size(), 1u);
+  const PageImage& p = pages[0];
+  const auto x = [](int column) { return ((kEpsonLeftColumns + column) * 300 + 239) / 240; };
+  const auto y = [](int row) { return ((kEpsonTopRows + row) * 300 + 215) / 216; };
+  EXPECT_EQ(p.blackIn(x(0), y(10), x(2) - 1, y(11) - 1), (x(2) - x(0)) * (y(11) - y(10)));
+  EXPECT_EQ(p.blackIn(x(2), y(31), x(4) - 1, y(32) - 1), (x(4) - x(2)) * (y(32) - y(31)));
+  EXPECT_EQ(p.blackIn(0, 0, p.width - 1, p.height - 1),
+            (x(2) - x(0)) * (y(11) - y(10)) + (x(4) - x(2)) * (y(32) - y(31)));
+  EXPECT_TRUE(renderEscP("plain text\r\n\f", 216).empty());
+}
+
+// The Epson modes put the figure where the DeskJet does, to within the rounding of their
+// coarser dots (a dot of 1/216 inch is 1.4 dots at 300 per inch): the six characters in
+// the box of the line, nothing of them left of it.
+TEST(PclRender, AFigureLandsInItsPlaceOnTheEpsonPrinters) {
+  const std::vector<std::string> lines = {"", "", std::string(60, ' ') + "12,345"};
+  for (int mode : {2, 3}) {
+    SCOPED_TRACE(mode);
+    const std::vector<PageImage> pages = printed(mode, lines);
+    ASSERT_EQ(pages.size(), 1u);
+    const PageImage& p = pages[0];
+    EXPECT_GT(p.blackIn(1948, 244 - 34, 1952 + 6 * 28, 244 + 2), 600);
+    EXPECT_EQ(p.blackIn(1500, 244 - 32, 1790, 244), 0);
+    EXPECT_LT(p.blackIn(1948, 247, 1952 + 6 * 28, 250), 40);
+    // The rule under line 0 (at 1728 + 120 units) is where the DeskJet has it.
+    const std::vector<PageImage> deskJet = printed(1, lines);
+    ASSERT_EQ(deskJet.size(), 1u);
+    const PageImage& d = deskJet[0];
+    for (int row = 150; row < 160; ++row) {
+      if (!d.black(1000, row)) continue;
+      EXPECT_GT(p.blackIn(1000, row - 2, 1000, row + 2), 0) << row;
+    }
+  }
 }
 
 }  // namespace
