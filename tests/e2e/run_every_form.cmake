@@ -6,13 +6,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-function(run_or_fail)
-  execute_process(COMMAND ${ARGV} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status
-                  OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGV}: exit status ${status}\n${out}\n${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_or_fail.cmake)
 
 run_or_fail(${CORV92} --init)
 run_or_fail(${CORV92} load EVERY ${FIXTURE})

@@ -23,14 +23,7 @@ set(golden_dir ${dir}/golden)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-function(run_or_fail)
-  execute_process(COMMAND ${ARGV} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status
-                  OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGV}: exit status ${status}\n${out}\n${err}")
-  endif()
-  set(run_output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_or_fail.cmake)
 
 # Compares a produced file with its golden, or rewrites the golden when asked to.
 function(check_golden actual golden)
