@@ -38,11 +38,12 @@ std::vector<uint8_t> buildTable(FT_Library lib, const std::string& dir, const Fo
   std::vector<uint8_t> t((corv::kFontCount + 1) * corv::kFontRecordSize, 0);
   for (int f = 0; f < corv::kFontCount; ++f) {
     const FontRole& role = corv::kFontRoles[f];
-    const std::string path = dir + "/" + std::string(role.face);
+    const corv::DrawingFont& font = corv::kDrawingFonts[f];
+    const std::string path = dir + "/" + std::string(font.face);
     FT_Face face;
     if (FT_New_Face(lib, path.c_str(), 0, &face)) fail("can't open " + path);
     // 50 units to the point, in 26.6 points.
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(role.emUnits * 64 / 50),
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(font.emUnits * 64 / 50),
                          static_cast<FT_UInt>(cls.xDpi), static_cast<FT_UInt>(cls.yDpi)))
       fail("can't size " + path);
     const long unitsPerEm = face->units_per_EM;
@@ -56,7 +57,7 @@ std::vector<uint8_t> buildTable(FT_Library lib, const std::string& dir, const Fo
     int cellWidth = 0;
 
     for (int code = 0; code < 128; ++code) {
-      const char32_t ch = corv::glyphCharacter(role.charset, code);
+      const char32_t ch = corv::drawingCharacter(f, code);
       if (ch == 0) continue;
       const FT_UInt index = FT_Get_Char_Index(face, ch);
       if (index == 0) fail(path + " has no U+" + std::to_string(static_cast<unsigned>(ch)));
@@ -64,7 +65,7 @@ std::vector<uint8_t> buildTable(FT_Library lib, const std::string& dir, const Fo
       const long advance =
           role.fixedAdvance != 0
               ? role.fixedAdvance
-              : (face->glyph->metrics.horiAdvance * role.emUnits + unitsPerEm / 2) / unitsPerEm;
+              : (face->glyph->metrics.horiAdvance * font.emUnits + unitsPerEm / 2) / unitsPerEm;
       if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
         fail("can't render a glyph of " + path);
       const FT_GlyphSlot g = face->glyph;

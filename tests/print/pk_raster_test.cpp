@@ -159,7 +159,7 @@ TEST(FontTables, EveryGlyphDecodesAndEveryRoleHasItsCharacters) {
       for (int code = 0; code < 128; ++code) {
         Glyph g;
         const bool has = findGlyph(table, f, code, g);
-        EXPECT_EQ(has, glyphCharacter(kFontRoles[f].charset, code) != 0) << f << " " << code;
+        EXPECT_EQ(has, drawingCharacter(f, code) != 0) << f << " " << code;
         if (!has) continue;
         ++glyphs;
         std::vector<uint8_t> rows;
