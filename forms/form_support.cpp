@@ -39,6 +39,45 @@ void MovePersonContributions(FormEnv& env, const FormRecord& f, int personPos, i
   contribute(env, f, to, 1);
 }
 
+void AddToCarry(FormEnv& env, int carry, int i, int sign, Amount x) {
+  Amount& t = env.T(carry + i);
+  t = sign > 0 ? Sum(t, x) : Diff(t, x);
+}
+
+Answer PersonCarryEvent(FormEnv& env, FormRecord& own, Event event, const PersonCarryParts& p) {
+  auto add = [&](int sign) { p.contribute(env, own, WhoseIndex(env, own.at(p.personPos)), sign); };
+  switch (event) {
+    case ev::kEnter:
+      env.state.instanceDescription = p.description;
+      return SelectorEvent(env, own, event, p.selectorKind);
+    case ev::kSelect:
+    case ev::kLoaded:
+      return SelectorEvent(env, own, event, p.selectorKind);
+    case ev::kRecompute:
+      add(-1);
+      p.compute(own);
+      add(1);
+      return Answer::kYes;
+    case ev::kAccepted:
+      MovePersonContributions(env, own, p.personPos, p.personNotify, p.contribute);
+      return Answer::kYes;
+    case ev::kErase:
+      // The erased instance leaves its person's totals now, not only at the next complete
+      // calculation; the standard erase follows.
+      add(-1);
+      return Answer::kYes;
+    case ev::kCalcBegin:
+      for (int n = p.firstCarry; n <= p.lastCarry; ++n) env.T(n) = 0;
+      return Answer::kYes;
+    case ev::kCalcInstance:
+      p.compute(own);
+      add(1);
+      return Answer::kYes;
+    default:
+      return Answer::kYes;
+  }
+}
+
 Answer SelectorEvent(FormEnv& env, FormRecord& own, Event event, int kind) {
   switch (event) {
     case ev::kEnter:

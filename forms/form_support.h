@@ -33,6 +33,26 @@ using ContributeFn = void (*)(FormEnv& env, const FormRecord& f, int i, int sign
 void MovePersonContributions(FormEnv& env, const FormRecord& f, int personPos, int personNotify,
                              ContributeFn contribute);
 
+// Adds x to person i's carry slot carry (sign 1) or takes it out (sign -1).
+void AddToCarry(FormEnv& env, int carry, int i, int sign, Amount x);
+
+// A form with one lettered instance per business or farm, each the taxpayer's or the
+// spouse's, whose figures add into per-person carry slots (Schedules C and F). While one
+// instance is edited the others are not read: each compute takes the instance's previous
+// contributions (computed slots still holding what it added) out of its person's slots and
+// adds the new ones; a new person answer moves them first, and an erase takes them out at
+// once. The complete calculation clears the carry slots and adds every instance.
+struct PersonCarryParts {
+  InstanceDescription description;  // the instance list's text
+  int selectorKind = 0;
+  int personPos = 0;                         // 'T' or 'S'
+  int personNotify = 0;                      // notify code of the person field
+  void (*compute)(FormRecord& f) = nullptr;  // the instance's own slots, no carry
+  ContributeFn contribute = nullptr;
+  int firstCarry = 0, lastCarry = 0;  // the carry slots of both persons, inclusive
+};
+Answer PersonCarryEvent(FormEnv& env, FormRecord& own, Event event, const PersonCarryParts& p);
+
 // The first events of a form with instances: evEnter answers kHasInstances; evSelect
 // makes field 1 the selector field and runs the selector prompt of kind, kYes when it
 // placed a selector; evLoaded copies the selector into position 1 of the string area of

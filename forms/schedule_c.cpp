@@ -17,34 +17,15 @@ bool statutory(const FormRecord& f) {
 }
 
 // Adds (sign 1) or takes out (sign -1) the business's contributions to person i's slots.
+// The statutory box needs no move of its own when it changes: kStatutoryCarried says what
+// the old answer contributed.
 void contribute(FormEnv& env, const FormRecord& f, int i, int sign) {
-  auto add = [&](int carry, Amount x) {
-    Amount& t = env.T(carry + i);
-    t = sign > 0 ? Sum(t, x) : Diff(t, x);
-  };
+  auto add = [&](int carry, Amount x) { AddToCarry(env, carry, i, sign, x); };
   add(tslot::kStatutoryEmployee, f.slots[kStatutoryCarried]);
   add(tslot::kScheduleCGross, f.slots[kGrossIncome]);
   add(tslot::kScheduleCSeGross, f.slots[kSeGross]);
   add(tslot::kScheduleCNet, f.slots[kAllowedProfit]);
   add(tslot::kScheduleCSeNet, f.slots[kSeNet]);
-}
-
-// The complete calculation's step for one business, and the second half of every compute.
-void computeAndAdd(FormEnv& env, FormRecord& f) {
-  int i = WhoseIndex(env, f.at(kPerson));
-  ComputeScheduleC(f);
-  contribute(env, f, i, 1);
-}
-
-void removePrevious(FormEnv& env, const FormRecord& f) {
-  contribute(env, f, WhoseIndex(env, f.at(kPerson)), -1);
-}
-
-// The person is about to change: the business's contributions move to the new person. The statutory
-// box needs no move: the computed slots already say what the old answer contributed.
-Answer accepted(FormEnv& env, const FormRecord& f) {
-  MovePersonContributions(env, f, kPerson, kNotifyPerson, &contribute);
-  return Answer::kYes;
 }
 
 }  // namespace
@@ -86,35 +67,17 @@ void ComputeScheduleC(FormRecord& f) {
 }
 
 Answer scheduleCHandler(FormEnv& env, FormRecord& own, Event event) {
-  switch (event) {
-    case ev::kEnter:
-      env.state.instanceDescription = {kBusinessName, kBusinessNameWidth};
-      return SelectorEvent(env, own, event, kScheduleCModule.selectorKind);
-    case ev::kSelect:
-    case ev::kLoaded:
-      return SelectorEvent(env, own, event, kScheduleCModule.selectorKind);
-    case ev::kRecompute:
-      removePrevious(env, own);
-      computeAndAdd(env, own);
-      return Answer::kYes;
-    case ev::kAccepted:
-      return accepted(env, own);
-    case ev::kErase:
-      // The erased business leaves its person's totals now, not only at the next complete
-      // calculation; the standard erase follows.
-      removePrevious(env, own);
-      return Answer::kYes;
-    case ev::kCalcBegin:
-      for (int n = tslot::kScheduleCGross; n <= tslot::kStatutoryEmployee + kSpouse; ++n) {
-        env.T(n) = 0;
-      }
-      return Answer::kYes;
-    case ev::kCalcInstance:
-      computeAndAdd(env, own);
-      return Answer::kYes;
-    default:
-      return Answer::kYes;
-  }
+  static constexpr PersonCarryParts kParts = {
+      .description = {kBusinessName, kBusinessNameWidth},
+      .selectorKind = kScheduleCModule.selectorKind,
+      .personPos = kPerson,
+      .personNotify = kNotifyPerson,
+      .compute = &ComputeScheduleC,
+      .contribute = &contribute,
+      .firstCarry = tslot::kScheduleCGross,
+      .lastCarry = tslot::kStatutoryEmployee + kSpouse,
+  };
+  return PersonCarryEvent(env, own, event, kParts);
 }
 
 }  // namespace corv

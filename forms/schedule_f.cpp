@@ -16,29 +16,9 @@ bool accrual(const FormRecord& f) {
 
 // Adds (sign 1) or takes out (sign -1) the farm's contributions to person i's slots.
 void contribute(FormEnv& env, const FormRecord& f, int i, int sign) {
-  auto add = [&](int carry, Amount x) {
-    Amount& t = env.T(carry + i);
-    t = sign > 0 ? Sum(t, x) : Diff(t, x);
-  };
+  auto add = [&](int carry, Amount x) { AddToCarry(env, carry, i, sign, x); };
   add(tslot::kScheduleFGross, f.slots[kGrossIncome]);
   add(tslot::kScheduleFNet, f.slots[kAllowedProfit]);
-}
-
-// The complete calculation's step for one farm, and the second half of every compute.
-void computeAndAdd(FormEnv& env, FormRecord& f) {
-  int i = WhoseIndex(env, f.at(kPerson));
-  ComputeScheduleF(f);
-  contribute(env, f, i, 1);
-}
-
-void removePrevious(FormEnv& env, const FormRecord& f) {
-  contribute(env, f, WhoseIndex(env, f.at(kPerson)), -1);
-}
-
-// The person is about to change: the farm's contributions move to the new person.
-Answer accepted(FormEnv& env, const FormRecord& f) {
-  MovePersonContributions(env, f, kPerson, kNotifyPerson, &contribute);
-  return Answer::kYes;
 }
 
 }  // namespace
@@ -66,35 +46,17 @@ void ComputeScheduleF(FormRecord& f) {
 }
 
 Answer scheduleFHandler(FormEnv& env, FormRecord& own, Event event) {
-  switch (event) {
-    case ev::kEnter:
-      env.state.instanceDescription = {kFarmName, kFarmNameWidth};
-      return SelectorEvent(env, own, event, kScheduleFModule.selectorKind);
-    case ev::kSelect:
-    case ev::kLoaded:
-      return SelectorEvent(env, own, event, kScheduleFModule.selectorKind);
-    case ev::kRecompute:
-      removePrevious(env, own);
-      computeAndAdd(env, own);
-      return Answer::kYes;
-    case ev::kAccepted:
-      return accepted(env, own);
-    case ev::kErase:
-      // The erased farm leaves its person's totals now, not only at the next complete
-      // calculation; the standard erase follows.
-      removePrevious(env, own);
-      return Answer::kYes;
-    case ev::kCalcBegin:
-      for (int n = tslot::kScheduleFGross; n <= tslot::kScheduleFNet + kSpouse; ++n) {
-        env.T(n) = 0;
-      }
-      return Answer::kYes;
-    case ev::kCalcInstance:
-      computeAndAdd(env, own);
-      return Answer::kYes;
-    default:
-      return Answer::kYes;
-  }
+  static constexpr PersonCarryParts kParts = {
+      .description = {kFarmName, kFarmNameWidth},
+      .selectorKind = kScheduleFModule.selectorKind,
+      .personPos = kPerson,
+      .personNotify = kNotifyPerson,
+      .compute = &ComputeScheduleF,
+      .contribute = &contribute,
+      .firstCarry = tslot::kScheduleFGross,
+      .lastCarry = tslot::kScheduleFNet + kSpouse,
+  };
+  return PersonCarryEvent(env, own, event, kParts);
 }
 
 }  // namespace corv
